@@ -1,0 +1,17 @@
+// Expansion of path arguments into the sorted list of paths to digest.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace digest {
+
+// Expands each argument as a file-name pattern ("*", "?", "[...]", "\"; see
+// platform/pattern.h), then sorts all matches in byte order and drops exact
+// duplicates. An argument without meta characters is kept as written if the
+// path exists (even as a dangling symbolic link); other matches are cleaned.
+// Missing paths, malformed patterns and unreadable directories contribute
+// nothing, silently.
+std::vector<std::string> GetFileList(const std::vector<std::string>& arguments);
+
+}  // namespace digest

@@ -1,0 +1,22 @@
+#include "digest/stdin_digest.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "digest/str_hash.h"
+#include "platform/raw_io.h"
+#include "platform/white_space.h"
+
+namespace digest {
+
+void StdinHash(std::string_view tool_name) {
+  std::string input;
+  if (!ReadToEnd(STDIN_FILENO, input)) return;
+  std::string line = StrHash(tool_name, TrimWhiteSpace(input));
+  if (line.empty()) return;
+  line += '\n';
+  WriteAll(STDOUT_FILENO, line);
+}
+
+}  // namespace digest

@@ -1,0 +1,58 @@
+#include "install/install_shortcut.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/executable_path.h"
+#include "platform/path.h"
+#include "platform/raw_io.h"
+#include "platform/working_directory.h"
+#include "tools/hash_names.h"
+
+namespace digest {
+namespace {
+
+std::optional<std::string> AbsolutePath(std::string_view path) {
+  if (path.starts_with('/')) return CleanPath(path);
+  const std::optional<std::string> working = WorkingDirectory();
+  if (!working) return std::nullopt;
+  return CleanPath(*working + "/" + std::string(path));
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool MakeHardLink(const std::string& target, const std::string& link) {
+  int result;
+  do {
+    result = ::linkat(AT_FDCWD, target.c_str(), AT_FDCWD, link.c_str(), 0);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+}  // namespace
+
+void InstallShortcut(std::string_view directory) {
+  const std::optional<std::string> executable = ExecutablePath();
+  if (!executable) return;
+  std::optional<std::string> install_directory = AbsolutePath(directory);
+  if (!install_directory || !IsDirectory(*install_directory)) return;
+  if (!install_directory->ends_with('/')) *install_directory += '/';
+
+  for (const std::string_view name : HashNames) {
+    const std::string link = *install_directory + std::string(name);
+    const bool made = MakeHardLink(*executable, link);
+    const std::string message = "为 " + link + "\t<<===>>\t" + *executable +
+                                (made ? " 创建了硬链接\n" : " 创建链接错误\n");
+    WriteAll(STDOUT_FILENO, message);
+  }
+}
+
+}  // namespace digest

@@ -1,0 +1,30 @@
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "main/dispatch.h"
+#include "main/options.h"
+#include "platform/raw_io.h"
+#include "platform/standard_streams.h"
+
+int main(int argc, char** argv) {
+  digest::OpenMissingStandardStreams();
+
+  // A start without even a program name counts as an empty name.
+  const std::string program_name = argc > 0 ? argv[0] : "";
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+
+  const digest::ParseResult parsed = digest::ParseOptions(arguments);
+  if (parsed.kind != digest::ParseResult::kOk) {
+    if (parsed.kind == digest::ParseResult::kError) {
+      digest::WriteAll(STDERR_FILENO, parsed.error + "\n");
+    }
+    digest::WriteAll(STDERR_FILENO, digest::UsageText(program_name));
+    return parsed.kind == digest::ParseResult::kHelp ? EXIT_SUCCESS : 2;
+  }
+  digest::Dispatch(parsed.options);
+  return EXIT_SUCCESS;
+}

@@ -1,0 +1,35 @@
+#include "platform/directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+
+#include <memory>
+
+#include "platform/raw_io.h"
+
+namespace digest {
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+}  // namespace
+
+bool ListDirectory(const std::string& path, std::vector<std::string>& names) {
+  UniqueFd fd = OpenForReading(path, O_DIRECTORY);
+  if (!fd.valid()) return false;
+  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd.get()));
+  if (!dir) return false;
+  static_cast<void>(fd.release());  // closedir owns it now
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (!IsDotOrDotDot(entry->d_name)) names.emplace_back(entry->d_name);
+  }
+  return true;
+}
+
+}  // namespace digest

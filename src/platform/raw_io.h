@@ -1,0 +1,31 @@
+// Unbuffered reads and writes on file descriptors.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/unique_fd.h"
+
+namespace digest {
+
+// Writes all of `data` to `fd`, continuing after short writes and retrying
+// interrupted ones. Stops silently at the first error: callers here have no
+// one to report a failed write to. A closed pipe still raises SIGPIPE.
+void WriteAll(int fd, std::string_view data);
+
+// Opens `path` read-only with close-on-exec and large-file access, retrying
+// an interrupted open. Extra `flags` (such as O_DIRECTORY) are added.
+UniqueFd OpenForReading(const std::string& path, int flags = 0);
+
+// Reads up to `size` bytes, retrying interrupted reads. Returns the count,
+// 0 at the end of the input, or -1 on error.
+ssize_t ReadSome(int fd, void* buffer, std::size_t size);
+
+// Appends everything from `fd` to its end to `out`. Returns false when a read
+// failed; `out` then holds what was read before the failure.
+bool ReadToEnd(int fd, std::string& out);
+
+}  // namespace digest

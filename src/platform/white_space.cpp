@@ -1,0 +1,36 @@
+#include "platform/white_space.h"
+
+#include "platform/utf8.h"
+
+namespace digest {
+
+bool IsWhiteSpace(char32_t c) {
+  if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+  if (c < 0x85) return false;
+  switch (c) {
+    case 0x0085: case 0x00A0: case 0x1680: case 0x2028: case 0x2029:
+    case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const Utf8Unit unit = DecodeUtf8(text, start);
+    if (!unit.valid || !IsWhiteSpace(unit.code_point)) break;
+    start += unit.length;
+  }
+  text.remove_prefix(start);
+  // Decoding backwards keeps the cost at the ends, whatever the input's size.
+  while (!text.empty()) {
+    const Utf8Unit unit = DecodeLastUtf8(text);
+    if (!unit.valid || !IsWhiteSpace(unit.code_point)) break;
+    text.remove_suffix(unit.length);
+  }
+  return text;
+}
+
+}  // namespace digest

@@ -1,0 +1,86 @@
+// Which tool a run uses: the executable's own name first, then the first
+// argument; and when the run ends without a word.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/known_answers.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "tools/hash_names.h"
+
+namespace digest {
+namespace {
+
+using testing::AnswersFor;
+using testing::Outcome;
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  // Runs the executable placed in the temporary directory as `name`.
+  Outcome RunAs(const std::string& name, std::vector<std::string> args,
+                const std::string& input = "abc") {
+    const std::string path = dir_ / name;
+    if (access(path.c_str(), X_OK) != 0) testing::PlaceExecutable(path);
+    testing::Invocation inv;
+    inv.executable = path;
+    inv.argv = std::move(args);
+    inv.argv.insert(inv.argv.begin(), name);
+    inv.input = input;
+    inv.working_directory = dir_.path();
+    return testing::Run(inv);
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(DispatchTest, EveryToolByItsOwnNameAndByFirstArgument) {
+  for (const std::string_view tool : HashNames) {
+    const std::string expected = std::string(AnswersFor(tool).abc) + "\n";
+    EXPECT_EQ(RunAs(std::string(tool), {}).out, expected) << tool;
+    EXPECT_EQ(RunAs("digest", {std::string(tool)}).out, expected) << tool;
+  }
+}
+
+TEST_F(DispatchTest, ExtensionOfTheExecutableIsIgnored) {
+  const std::string md5_abc = std::string(AnswersFor("md5sum").abc) + "\n";
+  for (const std::string name : {"md5sum.exe", "md5sum.bin", "md5sum."}) {
+    EXPECT_EQ(RunAs(name, {}).out, md5_abc) << name;
+  }
+  // Names that keep an extension, or lose everything, are no tool names.
+  for (const std::string name : {"md5sum.tar.gz", ".md5sum", "MD5SUM", "md5sum-x"}) {
+    EXPECT_EQ(RunAs(name, {}).out, "") << name;
+    EXPECT_EQ(RunAs(name, {"sha1sum"}).out, std::string(AnswersFor("sha1sum").abc) + "\n")
+        << name;
+  }
+}
+
+TEST_F(DispatchTest, ExecutableNameWinsOverFirstArgument) {
+  dir_.WriteFile("a.txt", "abc");
+  dir_.WriteFile("sha1sum", "");
+  const Outcome outcome = RunAs("md5sum", {"sha1sum", "a.txt"});
+  EXPECT_EQ(outcome.out, std::string(AnswersFor("md5sum").abc) + "  a.txt\n" +
+                             AnswersFor("md5sum").empty + "  sha1sum\n");
+}
+
+TEST_F(DispatchTest, NoToolMeansSilence) {
+  dir_.WriteFile("a.txt", "abc");
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"SHA256SUM", "a.txt"}, {"a.txt"}, {"-"}}) {
+    const Outcome outcome = RunAs("digest", args);
+    EXPECT_EQ(outcome.out, "") << ::testing::PrintToString(args);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, 0);
+  }
+}
+
+TEST_F(DispatchTest, ToolAsFirstArgumentWithFiles) {
+  dir_.WriteFile("a.txt", "abc");
+  const Outcome outcome = RunAs("digest", {"sha256sum", "a.txt"});
+  EXPECT_EQ(outcome.out, std::string(AnswersFor("sha256sum").abc) + "  a.txt\n");
+  EXPECT_EQ(outcome.status, 0);
+}
+
+}  // namespace
+}  // namespace digest

@@ -1,0 +1,131 @@
+#include "support/process.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace digest::testing {
+namespace {
+
+[[noreturn]] void ExecChild(const Invocation& inv, int in_pipe[2], int out_pipe[2],
+                            int err_pipe[2]) {
+  dup2(out_pipe[1], 1);
+  dup2(err_pipe[1], 2);
+  if (inv.close_stdin) {
+    close(0);
+  } else if (!inv.stdin_path.empty()) {
+    const int fd = open(inv.stdin_path.c_str(), O_RDONLY);
+    if (fd < 0) _exit(126);
+    dup2(fd, 0);
+  } else {
+    dup2(in_pipe[0], 0);
+  }
+  for (int* p : {in_pipe, out_pipe, err_pipe}) {
+    close(p[0]);
+    close(p[1]);
+  }
+  signal(SIGPIPE, inv.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+  if (!inv.working_directory.empty() && chdir(inv.working_directory.c_str()) != 0) _exit(126);
+  for (const auto& [name, value] : inv.environment) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  if (inv.user_id && (setgid(*inv.user_id) != 0 || setuid(*inv.user_id) != 0)) _exit(126);
+  std::vector<char*> argv;
+  for (const std::string& a : inv.argv) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(inv.executable.c_str(), argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+Outcome Run(const Invocation& inv) {
+  // A child that exits without reading its input must not kill the test.
+  signal(SIGPIPE, SIG_IGN);
+  Outcome outcome;
+  int in_pipe[2], out_pipe[2], err_pipe[2];
+  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
+      pipe2(err_pipe, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return outcome;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) ExecChild(inv, in_pipe, out_pipe, err_pipe);
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+
+  // Feed the input and drain both outputs together so no pipe fills up.
+  std::size_t fed = 0;
+  int to_child = in_pipe[1];
+  if (inv.input.empty()) {
+    close(to_child);
+    to_child = -1;
+  } else {
+    fcntl(to_child, F_SETFL, O_NONBLOCK);
+  }
+  int outputs[2] = {out_pipe[0], err_pipe[0]};
+  std::string* sinks[2] = {&outcome.out, &outcome.err};
+  while (outputs[0] >= 0 || outputs[1] >= 0) {
+    pollfd fds[3];
+    nfds_t count = 0;
+    for (int i = 0; i < 2; ++i) fds[count++] = {outputs[i], POLLIN, 0};
+    fds[count++] = {to_child, POLLOUT, 0};
+    if (poll(fds, count, 120000) <= 0) {
+      ADD_FAILURE() << "child produced no output for two minutes; killing it";
+      kill(pid, SIGKILL);
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (outputs[i] < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t got = read(outputs[i], buffer, sizeof buffer);
+      if (got > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        close(outputs[i]);
+        outputs[i] = -1;
+      }
+    }
+    if (to_child >= 0 && fds[2].revents != 0) {
+      const ssize_t put = write(to_child, inv.input.data() + fed, inv.input.size() - fed);
+      if (put > 0) fed += static_cast<std::size_t>(put);
+      if (put < 0 && errno != EAGAIN && errno != EINTR) fed = inv.input.size();
+      if (fed == inv.input.size()) {
+        close(to_child);
+        to_child = -1;
+      }
+    }
+  }
+  if (to_child >= 0) close(to_child);
+  for (int fd : outputs) {
+    if (fd >= 0) close(fd);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return outcome;
+}
+
+Outcome Run(const std::string& executable, std::vector<std::string> args,
+            const std::string& input) {
+  Invocation inv;
+  inv.executable = executable;
+  inv.argv = std::move(args);
+  inv.argv.insert(inv.argv.begin(), executable);
+  inv.input = input;
+  return Run(inv);
+}
+
+}  // namespace digest::testing
