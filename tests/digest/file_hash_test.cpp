@@ -1,0 +1,172 @@
+// File mode end to end: one "hex  path" line per digestible file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "digest/str_hash.h"
+#include "support/known_answers.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "tools/hash_names.h"
+
+namespace digest {
+namespace {
+
+using testing::AnswersFor;
+using testing::Outcome;
+
+class FileHashTest : public ::testing::Test {
+ protected:
+  Outcome Digest(const std::string& tool, std::vector<std::string> paths) {
+    testing::Invocation inv;
+    inv.argv = {"digest", tool};
+    inv.argv.insert(inv.argv.end(), paths.begin(), paths.end());
+    inv.working_directory = dir_.path();
+    return testing::Run(inv);
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(FileHashTest, PublishedAnswersForEveryTool) {
+  dir_.WriteFile("empty", "");
+  dir_.WriteFile("million", testing::kMillionA);
+  for (const std::string_view tool : HashNames) {
+    const auto& answers = AnswersFor(tool);
+    const Outcome outcome = Digest(std::string(tool), {"million", "empty", "/dev/null"});
+    EXPECT_EQ(outcome.out, std::string(answers.empty) + "  /dev/null\n" + answers.empty +
+                               "  empty\n" + answers.million_a + "  million\n")
+        << tool;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, 0);
+  }
+}
+
+// Files around the 8192-byte read size digest as their whole contents do;
+// unlike standard input, nothing is trimmed.
+TEST_F(FileHashTest, BlockBoundariesAndNoTrimming) {
+  std::vector<std::string> names;
+  for (const std::size_t size : {8191, 8192, 8193, 16384}) {
+    std::string contents(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) contents[i] = static_cast<char>(i * 7 + 13);
+    contents.front() = ' ';
+    contents.back() = '\n';
+    names.push_back(std::to_string(size));
+    dir_.WriteFile(names.back(), contents);
+  }
+  for (const std::string_view tool : HashNames) {
+    std::string expected;
+    for (const std::string name : {"16384", "8191", "8192", "8193"}) {
+      expected += StrHash(tool, testing::ReadFile(dir_ / name)) + "  " + name + "\n";
+    }
+    EXPECT_EQ(Digest(std::string(tool), {"*"}).out, expected) << tool;
+  }
+}
+
+TEST_F(FileHashTest, SkipsWhatIsNoReadableFile) {
+  dir_.WriteFile("a", "abc");
+  dir_.WriteFile("c", "abc");
+  dir_.MakeDir("dir");
+  ASSERT_EQ(symlink("dir", (dir_ / "link-to-dir").c_str()), 0);
+  ASSERT_EQ(symlink("missing", (dir_ / "dangling").c_str()), 0);
+  const std::string line = std::string(AnswersFor("md5sum").abc);
+  const Outcome outcome = Digest("md5sum", {"*", "missing"});
+  EXPECT_EQ(outcome.out, line + "  a\n" + line + "  c\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.status, 0);
+}
+
+TEST_F(FileHashTest, UnreadableFileBetweenReadableOnes) {
+  dir_.WriteFile("a", "abc");
+  dir_.WriteFile("b", "abc");
+  dir_.WriteFile("c", "abc");
+  ASSERT_EQ(chmod((dir_ / "b").c_str(), 0), 0);
+  testing::PlaceExecutable(dir_ / "md5sum");
+  testing::Invocation inv;
+  inv.executable = dir_ / "md5sum";
+  inv.argv = {"md5sum", "a", "b", "c"};
+  inv.working_directory = dir_.path();
+  // Root reads any file; run as an ordinary user where we are root.
+  if (geteuid() == 0) inv.user_id = 65534;
+  const std::string line = std::string(AnswersFor("md5sum").abc);
+  EXPECT_EQ(testing::Run(inv).out, line + "  a\n" + line + "  c\n");
+}
+
+TEST_F(FileHashTest, PathsArePrintedByteForByte) {
+  const std::vector<std::string> names = {"with space", "new\nline", "\xff\xfe", "-dash",
+                                          "tab\there"};
+  for (const std::string& name : names) dir_.WriteFile(name, "abc");
+  std::string expected;
+  for (const std::string name : {"-dash", "new\nline", "tab\there", "with space", "\xff\xfe"}) {
+    expected += std::string(AnswersFor("sha1sum").abc) + "  " + name + "\n";
+  }
+  EXPECT_EQ(Digest("sha1sum", names).out, expected);
+}
+
+TEST_F(FileHashTest, SameFileUnderTwoPathsGivesTwoLines) {
+  dir_.WriteFile("a.txt", "abc");
+  const std::string line = AnswersFor("sha256sum").abc;
+  EXPECT_EQ(Digest("sha256sum", {"a.txt", "./a.txt"}).out,
+            line + "  ./a.txt\n" + line + "  a.txt\n");
+}
+
+TEST_F(FileHashTest, NamedPipeIsReadUntilTheWriterCloses) {
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  std::thread writer([&] {
+    const int fd = open((dir_ / "fifo").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    for (const char* piece : {"a", "b", "c"}) ASSERT_EQ(write(fd, piece, 1), 1);
+    close(fd);
+  });
+  const Outcome outcome = Digest("md5sum", {"fifo"});
+  writer.join();
+  EXPECT_EQ(outcome.out, std::string(AnswersFor("md5sum").abc) + "  fifo\n");
+}
+
+// /proc/self/mem opens, and its first read fails: a digest of whatever came
+// before the failure would be wrong, so that file gets no line.
+TEST_F(FileHashTest, FileWhoseReadFailsGetsNoLine) {
+  dir_.WriteFile("a", "abc");
+  dir_.WriteFile("b", "abc");
+  const std::string a = dir_ / "a";
+  const std::string b = dir_ / "b";
+  const Outcome outcome = Digest("md5sum", {a, "/proc/self/mem", b});
+  const std::string line = AnswersFor("md5sum").abc;
+  EXPECT_EQ(outcome.out, line + "  " + a + "\n" + line + "  " + b + "\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.status, 0);
+}
+
+// A sparse file past 4 GiB checks large-file reads against the system's own
+// implementation.
+TEST_F(FileHashTest, FileOverFourGigabytesMatchesSystemSha256sum) {
+  if (access("/usr/bin/sha256sum", X_OK) != 0) {
+    GTEST_SKIP() << "no /usr/bin/sha256sum to compare with";
+  }
+  const std::string path = dir_ / "big";
+  {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const off_t size = (off_t{4} << 30) + 4097;
+    ASSERT_EQ(pwrite(fd, "head", 4, 0), 4);
+    ASSERT_EQ(pwrite(fd, "tail", 4, size - 4), 4);
+    close(fd);
+  }
+  const Outcome ours = Digest("sha256sum", {"big"});
+  testing::Invocation system;
+  system.executable = "/usr/bin/sha256sum";
+  system.argv = {"sha256sum", "big"};
+  system.working_directory = dir_.path();
+  const Outcome theirs = testing::Run(system);
+  ASSERT_EQ(theirs.status, 0) << theirs.err;
+  EXPECT_EQ(ours.out, theirs.out);
+}
+
+}  // namespace
+}  // namespace digest
