@@ -1,0 +1,171 @@
+// The link installer end to end, with a copy of the executable in a
+// temporary directory.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/known_answers.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "tools/hash_names.h"
+
+namespace digest {
+namespace {
+
+using testing::Outcome;
+
+ino_t InodeOf(const std::string& path) {
+  struct stat status;
+  return lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+class InstallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.MakeDir("bin");
+    dir_.MakeDir("target");
+    testing::PlaceExecutable(exe_);
+  }
+
+  Outcome Install(const std::string& target, const std::string& cwd = "",
+                  std::vector<std::pair<std::string, std::optional<std::string>>> env = {}) {
+    testing::Invocation inv;
+    inv.executable = exe_;
+    inv.argv = {"digest", "-install", target};
+    inv.working_directory = cwd;
+    inv.environment = std::move(env);
+    return testing::Run(inv);
+  }
+
+  // The nine messages for links in `directory` (ending in "/"); `made` tells
+  // for each tool whether its link is reported as created.
+  std::string Messages(const std::string& directory, std::vector<bool> made) const {
+    std::string text;
+    for (std::size_t i = 0; i < HashNames.size(); ++i) {
+      text += "为 " + directory + std::string(HashNames[i]) + "\t<<===>>\t" + exe_ +
+              (made[i] ? " 创建了硬链接\n" : " 创建链接错误\n");
+    }
+    return text;
+  }
+
+  testing::TempDir dir_;
+  const std::string exe_ = dir_ / "bin/digest";
+  const std::vector<bool> all_made_ = std::vector<bool>(9, true);
+  const std::vector<bool> none_made_ = std::vector<bool>(9, false);
+};
+
+TEST_F(InstallTest, NineHardLinksThenNineFailures) {
+  const std::string target = dir_ / "target";
+  Outcome first = Install(target);
+  EXPECT_EQ(first.out, Messages(target + "/", all_made_));
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(first.status, 0);
+  for (const std::string_view name : HashNames) {
+    EXPECT_EQ(InodeOf(target + "/" + std::string(name)), InodeOf(exe_)) << name;
+  }
+  // A second run replaces nothing.
+  Outcome second = Install(target + "/");
+  EXPECT_EQ(second.out, Messages(target + "/", none_made_));
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(InodeOf(target + "/md5sum"), InodeOf(exe_));
+}
+
+TEST_F(InstallTest, ExistingNameIsLeftUntouched) {
+  dir_.WriteFile("target/sha1sum", "keep");
+  std::vector<bool> made = all_made_;
+  made[1] = false;
+  EXPECT_EQ(Install(dir_ / "target").out, Messages(dir_ / "target/", made));
+  EXPECT_EQ(testing::ReadFile(dir_ / "target/sha1sum"), "keep");
+}
+
+TEST_F(InstallTest, LinksRunAsTheirOwnTools) {
+  ASSERT_EQ(Install(dir_ / "target").status, 0);
+  for (const std::string_view name : HashNames) {
+    const std::string tool(name);
+    const Outcome outcome = testing::Run(dir_ / ("target/" + tool), {}, "abc");
+    EXPECT_EQ(outcome.out, std::string(testing::AnswersFor(tool).abc) + "\n") << tool;
+  }
+}
+
+TEST_F(InstallTest, DirectoryArgumentIsMadeAbsoluteAndCleaned) {
+  dir_.MakeDir("sub");
+  EXPECT_EQ(Install("sub/..//target/./", dir_.path(), {{"PWD", std::nullopt}}).out,
+            Messages(dir_ / "target/", all_made_));
+  EXPECT_EQ(Install(dir_.path() + "//sub/../target/.").out,
+            Messages(dir_ / "target/", none_made_));
+}
+
+TEST_F(InstallTest, WorkingDirectoryFromPwdOnlyWhenItIsTheSameDirectory) {
+  ASSERT_EQ(symlink(dir_.path().c_str(), (dir_ / "alias").c_str()), 0);
+  // PWD names the working directory through a symbolic link: its name is kept.
+  EXPECT_EQ(Install("target", dir_.path(), {{"PWD", dir_ / "alias"}}).out,
+            Messages(dir_ / "alias/target/", all_made_));
+  // A PWD naming another directory, or a relative one, is not believed.
+  EXPECT_EQ(Install("target", dir_.path(), {{"PWD", dir_ / "bin"}}).out,
+            Messages(dir_ / "target/", none_made_));
+  EXPECT_EQ(Install("target", dir_.path(), {{"PWD", "."}}).out,
+            Messages(dir_ / "target/", none_made_));
+}
+
+TEST_F(InstallTest, SymbolicLinkToADirectoryKeepsItsName) {
+  ASSERT_EQ(symlink("target", (dir_ / "via").c_str()), 0);
+  EXPECT_EQ(Install(dir_ / "via").out, Messages(dir_ / "via/", all_made_));
+  EXPECT_EQ(InodeOf(dir_ / "target/md5sum"), InodeOf(exe_));
+}
+
+TEST_F(InstallTest, NoDirectoryMeansNoOutput) {
+  dir_.WriteFile("file", "x");
+  for (const std::string& target : {dir_ / "file", dir_ / "missing", dir_ / "missing/x"}) {
+    const Outcome outcome = Install(target);
+    EXPECT_EQ(outcome.out, "") << target;
+    EXPECT_EQ(outcome.err, "") << target;
+    EXPECT_EQ(outcome.status, 0) << target;
+  }
+}
+
+TEST_F(InstallTest, ExecutableNamedAfterATool) {
+  const std::string md5sum = dir_ / "bin/md5sum";
+  testing::PlaceExecutable(md5sum);
+  testing::Invocation inv;
+  inv.executable = md5sum;
+  inv.argv = {"md5sum", "-install", dir_ / "bin"};
+  const Outcome outcome = testing::Run(inv);
+  std::string expected;
+  for (std::size_t i = 0; i < HashNames.size(); ++i) {
+    expected += "为 " + dir_ / "bin/" + std::string(HashNames[i]) + "\t<<===>>\t" + md5sum +
+                (i == 0 ? " 创建链接错误\n" : " 创建了硬链接\n");
+  }
+  EXPECT_EQ(outcome.out, expected);
+}
+
+TEST_F(InstallTest, AnotherFileSystemFailsEveryLink) {
+  struct stat shm, here;
+  if (stat("/dev/shm", &shm) != 0 || stat(dir_.path().c_str(), &here) != 0 ||
+      shm.st_dev == here.st_dev || access("/dev/shm", W_OK) != 0) {
+    GTEST_SKIP() << "/dev/shm is not a separate writable file system here";
+  }
+  char pattern[] = "/dev/shm/digest-test.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string other = pattern;
+  const Outcome outcome = Install(other);
+  rmdir(other.c_str());
+  EXPECT_EQ(outcome.out, Messages(other + "/", none_made_));
+  EXPECT_EQ(outcome.status, 0);
+}
+
+TEST_F(InstallTest, BannerTakesPrecedence) {
+  testing::Invocation inv;
+  inv.executable = exe_;
+  inv.argv = {"digest", "-author", "-install", dir_ / "target"};
+  const Outcome outcome = testing::Run(inv);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(InodeOf(dir_ / "target/md5sum"), 0u) << "no link may be made";
+  EXPECT_TRUE(outcome.out.starts_with("welcome to our website "));
+}
+
+}  // namespace
+}  // namespace digest
