@@ -5,15 +5,16 @@
 #include <string>
 
 #include "digest/str_hash.h"
+#include "platform/input_buffer.h"
 #include "platform/raw_io.h"
 #include "platform/white_space.h"
 
 namespace digest {
 
 void StdinHash(std::string_view tool_name) {
-  std::string input;
-  if (!ReadToEnd(STDIN_FILENO, input)) return;
-  std::string line = StrHash(tool_name, TrimWhiteSpace(input));
+  InputBuffer input;
+  if (!input.ReadToEnd(STDIN_FILENO)) return;
+  std::string line = StrHash(tool_name, TrimWhiteSpace(input.view()));
   if (line.empty()) return;
   line += '\n';
   WriteAll(STDOUT_FILENO, line);

@@ -2,16 +2,30 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace digest {
+namespace {
+
+// True after waiting for `fd` to become ready when `errno` says it would
+// have blocked; false for any other error.
+bool WaitIfWouldBlock(int fd, short events) {
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  pollfd request{fd, events, 0};
+  while (::poll(&request, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t written = ::write(fd, data.data(), data.size());
     if (written < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || WaitIfWouldBlock(fd, POLLOUT)) continue;
       return;
     }
     data.remove_prefix(static_cast<std::size_t>(written));
@@ -27,35 +41,10 @@ UniqueFd OpenForReading(const std::string& path, int flags) {
 }
 
 ssize_t ReadSome(int fd, void* buffer, std::size_t size) {
-  ssize_t got;
-  do {
-    got = ::read(fd, buffer, size);
-  } while (got < 0 && errno == EINTR);
-  return got;
-}
-
-bool ReadToEnd(int fd, std::string& out) {
-  // A regular file announces its size: one allocation and few large reads.
-  constexpr std::size_t kMinimumRead = 1 << 16;
-  std::size_t capacity = out.size() + kMinimumRead;
-  struct stat status;
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    const off_t position = ::lseek(fd, 0, SEEK_CUR);
-    if (position >= 0 && status.st_size > position) {
-      capacity = out.size() + static_cast<std::size_t>(status.st_size - position) + 1;
-    }
-  }
-  std::size_t used = out.size();
   for (;;) {
-    if (used == capacity) capacity *= 2;
-    // resize_and_overwrite would avoid zero-filling, but GCC 12 lacks it.
-    out.resize(capacity);
-    const ssize_t got = ReadSome(fd, out.data() + used, capacity - used);
-    if (got <= 0) {
-      out.resize(used);
-      return got == 0;
-    }
-    used += static_cast<std::size_t>(got);
+    const ssize_t got = ::read(fd, buffer, size);
+    if (got >= 0) return got;
+    if (errno != EINTR && !WaitIfWouldBlock(fd, POLLIN)) return -1;
   }
 }
 

@@ -11,8 +11,8 @@
 
 namespace digest {
 
-// Writes all of `data` to `fd`, continuing after short writes and retrying
-// interrupted ones. Stops silently at the first error: callers here have no
+// Writes all of `data` to `fd`, continuing after short writes, retrying
+// interrupted ones and waiting on a descriptor left non-blocking. Stops silently at the first error: callers here have no
 // one to report a failed write to. A closed pipe still raises SIGPIPE.
 void WriteAll(int fd, std::string_view data);
 
@@ -20,12 +20,9 @@ void WriteAll(int fd, std::string_view data);
 // an interrupted open. Extra `flags` (such as O_DIRECTORY) are added.
 UniqueFd OpenForReading(const std::string& path, int flags = 0);
 
-// Reads up to `size` bytes, retrying interrupted reads. Returns the count,
-// 0 at the end of the input, or -1 on error.
+// Reads up to `size` bytes, retrying interrupted reads and waiting on a
+// descriptor left non-blocking (an inherited standard input may be). Returns
+// the count, 0 at the end of the input, or -1 on error.
 ssize_t ReadSome(int fd, void* buffer, std::size_t size);
-
-// Appends everything from `fd` to its end to `out`. Returns false when a read
-// failed; `out` then holds what was read before the failure.
-bool ReadToEnd(int fd, std::string& out);
 
 }  // namespace digest

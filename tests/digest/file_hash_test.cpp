@@ -109,6 +109,26 @@ TEST_F(FileHashTest, PathsArePrintedByteForByte) {
   EXPECT_EQ(Digest("sha1sum", names).out, expected);
 }
 
+// Megabytes of lines into a non-blocking pipe: a full pipe must lose none.
+TEST_F(FileHashTest, NonBlockingOutputLosesNoLine) {
+  dir_.WriteFile("f", "abc");
+  testing::Invocation inv;
+  inv.argv = {"digest", "sha512sum"};
+  std::string expected;
+  // "." then k slashes then "f": distinct paths, and more slashes sort first.
+  for (int k = 1000; k >= 1; --k) {
+    const std::string path = "." + std::string(k, '/') + "f";
+    inv.argv.push_back(path);
+    expected += std::string(AnswersFor("sha512sum").abc) + "  " + path + "\n";
+  }
+  inv.working_directory = dir_.path();
+  inv.nonblocking_pipes = true;
+  const Outcome outcome = testing::Run(inv);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out.size(), expected.size());
+  EXPECT_TRUE(outcome.out == expected);
+}
+
 TEST_F(FileHashTest, SameFileUnderTwoPathsGivesTwoLines) {
   dir_.WriteFile("a.txt", "abc");
   const std::string line = AnswersFor("sha256sum").abc;

@@ -43,6 +43,17 @@ TEST(StdinDigestTest, LargeInputThroughAPipe) {
   EXPECT_EQ(outcome.out, std::string(AnswersFor("sha3sum256").million_a) + "\n");
 }
 
+// Another program may leave the pipes non-blocking; an empty pipe is then no
+// reason to give up.
+TEST(StdinDigestTest, NonBlockingInputIsReadToTheEnd) {
+  testing::Invocation inv;
+  inv.argv = {"digest", "sha256sum"};
+  inv.input = testing::kMillionA;
+  inv.nonblocking_pipes = true;
+  const Outcome outcome = testing::Run(inv);
+  EXPECT_EQ(outcome.out, std::string(AnswersFor("sha256sum").million_a) + "\n");
+}
+
 TEST(StdinDigestTest, InputFromARegularFile) {
   testing::TempDir dir;
   dir.WriteFile("input", "\n" + testing::k448Bits + "\n");

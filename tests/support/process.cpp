@@ -26,6 +26,10 @@ namespace {
   } else {
     dup2(in_pipe[0], 0);
   }
+  if (inv.nonblocking_pipes) {
+    fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+    fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK);
+  }
   for (int* p : {in_pipe, out_pipe, err_pipe}) {
     close(p[0]);
     close(p[1]);

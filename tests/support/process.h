@@ -18,6 +18,7 @@ struct Invocation {
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
   std::optional<unsigned> user_id;   // if set: drop to this uid and gid
   bool ignore_sigpipe = false;       // start with SIGPIPE ignored
+  bool nonblocking_pipes = false;    // standard input and output O_NONBLOCK
 };
 
 struct Outcome {
