@@ -29,8 +29,10 @@ const EVP_MD* FetchedDigest(Algorithm algorithm) {
   static std::array<EVP_MD*, HashNames.size()> fetched{};
   EVP_MD*& md = fetched[static_cast<std::size_t>(algorithm)];
   if (md == nullptr) {
-    // The program has no configuration; reading the system's costs start-up time.
-    OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr);
+    // The program reads no configuration, and a short-lived process gains
+    // nothing from freeing the library's tables at exit: both only cost
+    // start-up time.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr);
     md = EVP_MD_fetch(nullptr, OpenSslName(algorithm), nullptr);
   }
   return md;

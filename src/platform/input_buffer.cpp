@@ -30,6 +30,9 @@ bool InputBuffer::Reserve(std::size_t capacity) {
                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                      : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
   if (memory == MAP_FAILED) return false;
+  // Huge pages cut the page faults of filling the buffer 512-fold; on a
+  // virtual machine each fault can cost more than digesting its 4 KiB.
+  ::madvise(memory, capacity, MADV_HUGEPAGE);
   data_ = static_cast<char*>(memory);
   capacity_ = capacity;
   return true;

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Times the digest tools against the system's own, whole commands, with hyperfine.
+
+Each comparison runs the two commands in alternating rounds (ours, theirs,
+ours, theirs, ...) so that drifts of a shared machine hit both alike, then
+reports median times and the ratio ours/theirs (lower is better for us).
+Usage: bench/compare.py --build BUILD_DIR [--rounds N] [--size-mib N]
+"""
+import argparse
+import json
+import os
+import platform
+import shlex
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+TOOLS = ["md5sum", "sha1sum", "sha256sum", "sha384sum", "sha512sum",
+         "sha3sum224", "sha3sum256", "sha3sum384", "sha3sum512"]
+OPENSSL = {"md5sum": "md5", "sha1sum": "sha1", "sha256sum": "sha256",
+           "sha384sum": "sha384", "sha512sum": "sha512", "sha3sum224": "sha3-224",
+           "sha3sum256": "sha3-256", "sha3sum384": "sha3-384", "sha3sum512": "sha3-512"}
+EVP_NAMES = {"md5sum": "MD5", "sha1sum": "SHA1", "sha256sum": "SHA2-256",
+             "sha384sum": "SHA2-384", "sha512sum": "SHA2-512", "sha3sum224": "SHA3-224",
+             "sha3sum256": "SHA3-256", "sha3sum384": "SHA3-384", "sha3sum512": "SHA3-512"}
+SYSTEM = TOOLS[:5]  # the ones the system has under the same names
+
+
+def hyperfine_times(commands, runs, shell, cwd=None):
+    """Runs each of `commands` `runs` times and returns their times (s)."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        args = ["hyperfine", "--style", "none", "--runs", str(runs), "--export-json", out.name]
+        if not shell:
+            args.append("-N")
+        subprocess.run(args + ["--"] + commands, check=True, stdout=subprocess.DEVNULL, cwd=cwd)
+        results = json.load(open(out.name))["results"]
+    return [r["times"] for r in results]
+
+
+def compare(ours, theirs, rounds, runs, shell=False, cwd=None):
+    mine, other = [], []
+    for _ in range(rounds):
+        a, b = hyperfine_times([ours, theirs], runs, shell, cwd)
+        mine += a
+        other += b
+    m, o = statistics.median(mine), statistics.median(other)
+    return m, o, m / o
+
+
+def peak_rss_kib(command, stdin_path=None):
+    stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
+    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdin=stdin,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
+    return int(result.stderr.decode().strip().splitlines()[-1])
+
+
+def make_data(root, size_mib):
+    big = os.path.join(root, "big")
+    with open(big, "wb") as f:
+        for _ in range(size_mib):
+            f.write(os.urandom(1 << 20))
+    small = os.path.join(root, "small")
+    os.mkdir(small)
+    for i in range(10000):
+        with open(os.path.join(small, f"f{i:05d}"), "wb") as f:
+            f.write(os.urandom(1024))
+    open(os.path.join(root, "mib"), "wb").write(os.urandom(1 << 20))
+    # Warm the page cache: every case reads from memory, not the disk.
+    for name in sorted(os.listdir(small)):
+        open(os.path.join(small, name), "rb").read()
+    with open(big, "rb") as f:
+        while f.read(1 << 24):
+            pass
+    return big, small
+
+
+def ms(seconds):
+    return f"{seconds * 1000:.1f}"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--size-mib", type=int, default=1024)
+    args = parser.parse_args()
+    digest = os.path.abspath(os.path.join(args.build, "digest"))
+    minimal = os.path.abspath(os.path.join(args.build, "bench", "minimal_loop"))
+
+    root = tempfile.mkdtemp(prefix="digest-bench.")
+    try:
+        bin_dir = os.path.join(root, "bin")
+        os.mkdir(bin_dir)
+        shutil.copy(digest, os.path.join(bin_dir, "digest"))
+        subprocess.run([os.path.join(bin_dir, "digest"), "-install", bin_dir], check=True,
+                       stdout=subprocess.DEVNULL)
+        big, small = make_data(root, args.size_mib)
+        # Bare names from inside the directory: one argument string may hold
+        # at most 128 KiB.
+        small_files = " ".join(shlex.quote(n) for n in sorted(os.listdir(small)))
+        ours = {t: os.path.join(bin_dir, t) for t in TOOLS}
+        size = f"{args.size_mib} MiB"
+        rows = []
+
+        def row(case, tool, versus, result):
+            rows.append((case, tool, versus) + result)
+            print(f"  {case:24} {tool:11} vs {versus:22} {ms(result[0]):>9} {ms(result[1]):>9}"
+                  f" {result[2]:6.2f}", file=sys.stderr, flush=True)
+
+        print("measuring (median ms: ours, theirs, ratio)", file=sys.stderr)
+        row("empty stdin", "md5sum", "md5sum", compare(ours["md5sum"], "md5sum", args.rounds, 40))
+        row("empty stdin", "md5sum", "openssl dgst -md5",
+            compare(ours["md5sum"], "openssl dgst -md5", args.rounds, 40))
+        for tool in SYSTEM:
+            row(f"{size} file", tool, tool, compare(f"{ours[tool]} {big}", f"{tool} {big}",
+                                                    args.rounds, 1))
+        for tool in TOOLS:
+            row(f"{size} file", tool, f"openssl dgst -{OPENSSL[tool]}",
+                compare(f"{ours[tool]} {big}", f"openssl dgst -{OPENSSL[tool]} {big}",
+                        args.rounds, 1))
+        for tool in TOOLS:
+            row(f"{size} file", tool, "minimal 8 KiB loop",
+                compare(f"{ours[tool]} {big}", f"{minimal} {EVP_NAMES[tool]} {big}",
+                        args.rounds, 1))
+        for tool in SYSTEM:
+            row(f"{size} stdin", tool, tool,
+                compare(f"{ours[tool]} < {big}", f"{tool} < {big}", args.rounds, 1, shell=True))
+        for tool in SYSTEM:
+            row("10,000 files of 1 KiB", tool, tool,
+                compare(f"{ours[tool]} *", f"{tool} {small_files}", args.rounds, 3, cwd=small))
+
+        memory = {
+            f"{size} file": peak_rss_kib([ours["sha256sum"], big]),
+            "1 MiB file": peak_rss_kib([ours["sha256sum"], os.path.join(root, "mib")]),
+            f"{size} stdin": peak_rss_kib([ours["sha256sum"]], big),
+            "empty stdin": peak_rss_kib([ours["sha256sum"]]),
+        }
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+    cpu = "unknown CPU"
+    for line in open("/proc/cpuinfo"):
+        if line.startswith("model name"):
+            cpu = line.split(":", 1)[1].strip()
+            break
+    flags = open("/proc/cpuinfo").read()
+    features = ", ".join(f for f in ("sha_ni", "avx2", "avx512f") if f" {f}" in flags)
+    print(f"Machine: {cpu} ({features}), {os.cpu_count()} cores, {platform.system()} "
+          f"{platform.release()}; {args.rounds} alternating rounds per comparison.\n")
+    print("| case | tool | against | ours (ms) | theirs (ms) | ours/theirs |")
+    print("|---|---|---|---:|---:|---:|")
+    for case, tool, versus, m, o, ratio in rows:
+        print(f"| {case} | {tool} | {versus} | {ms(m)} | {ms(o)} | {ratio:.2f} |")
+    print("\nPeak resident memory of ours (sha256sum, KiB, from /usr/bin/time):\n")
+    print("| case | peak RSS (KiB) |")
+    print("|---|---:|")
+    for case, kib in memory.items():
+        print(f"| {case} | {kib} |")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the release executable and the benchmark programs, then measures:
+# the digest type in process (Google Benchmark) and whole commands against
+# the system's tools (hyperfine). Prints Markdown; progress goes to stderr.
+#   bench/run.sh [--rounds N] [--size-mib N]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/ensure-packages.sh g++ cmake ninja-build libssl-dev libbenchmark-dev hyperfine \
+  time openssl coreutils python3
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DDIGEST_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build build/bench >&2
+
+echo "## In process: Hasher fed 8192-byte blocks"
+echo
+echo '```'
+build/bench/bench/hasher_benchmark --benchmark_min_time=0.5 2>/dev/null
+echo '```'
+echo
+echo "## Whole commands"
+echo
+python3 bench/compare.py --build build/bench "$@"
