@@ -1,9 +1,34 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test:
+#   1. the release build's test suite;
+#   2. each libFuzzer target for FUZZ_SECONDS (default 30);
+#   3. the whole test suite again under AddressSanitizer and
+#      UndefinedBehaviorSanitizer, where any report fails the run.
+#   scripts/test.sh           # all of it
+#   scripts/test.sh --quick   # step 1 only
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-packages.sh g++ cmake ninja-build libssl-dev libgtest-dev \
-  python3-cryptography-vectors
+packages=(g++ cmake ninja-build libssl-dev libgtest-dev python3-cryptography-vectors coreutils
+  python3)
+[ "${1:-}" = --quick ] || packages+=(clang libclang-rt-14-dev)
+scripts/ensure-packages.sh "${packages[@]}"
+jobs="$(nproc)"
+
+echo "== release build and tests" >&2
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build/test
-ctest --test-dir build/test --output-on-failure -j"$(nproc)"
+ctest --test-dir build/test --output-on-failure -j"$jobs"
+[ "${1:-}" = --quick ] && exit 0
+
+echo "== fuzzers" >&2
+scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer" >&2
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+  -DDIGEST_STATIC=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+  >/dev/null
+cmake --build build/sanitize
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/sanitize --output-on-failure -j"$jobs"

@@ -68,15 +68,13 @@ void ExpandPattern(std::string_view pattern, std::vector<std::string>& out) {
   if (levels.size() - 1 - first_meta >= kMaxNesting) return;
 
   // The literal directory above the first pattern level, as written.
-  std::string base;
-  if (first_meta == 0) {
-    base = ".";
-  } else {
+  std::string_view base = ".";
+  if (first_meta > 0) {
     const std::size_t prefix_length = static_cast<std::size_t>(
         levels[first_meta].data() - pattern.data() - 1);
-    base = prefix_length == 0 ? "/" : std::string(pattern.substr(0, prefix_length));
+    base = prefix_length == 0 ? "/" : pattern.substr(0, prefix_length);
   }
-  std::vector<std::string> directories{std::move(base)};
+  std::vector<std::string> directories{std::string(base)};
   for (std::size_t i = 0; i < compiled.size(); ++i) {
     std::vector<std::string> matches;
     for (const std::string& directory : directories) {

@@ -14,8 +14,16 @@ namespace digest::testing {
 namespace {
 
 [[noreturn]] void ExecChild(const Invocation& inv, int in_pipe[2], int out_pipe[2],
-                            int err_pipe[2]) {
-  dup2(out_pipe[1], 1);
+                            int err_pipe[2], int broken_pipe) {
+  if (!inv.stdout_path.empty()) {
+    const int fd = open(inv.stdout_path.c_str(), O_WRONLY);
+    if (fd < 0) _exit(126);
+    dup2(fd, 1);
+  } else if (inv.stdout_broken_pipe) {
+    dup2(broken_pipe, 1);
+  } else {
+    dup2(out_pipe[1], 1);
+  }
   dup2(err_pipe[1], 2);
   if (inv.close_stdin) {
     close(0);
@@ -34,6 +42,8 @@ namespace {
     close(p[0]);
     close(p[1]);
   }
+  if (inv.close_stdout) close(1);
+  if (inv.close_stderr) close(2);
   signal(SIGPIPE, inv.ignore_sigpipe ? SIG_IGN : SIG_DFL);
   if (!inv.working_directory.empty() && chdir(inv.working_directory.c_str()) != 0) _exit(126);
   for (const auto& [name, value] : inv.environment) {
@@ -63,8 +73,12 @@ Outcome Run(const Invocation& inv) {
     ADD_FAILURE() << "pipe failed";
     return outcome;
   }
+  // A pipe whose reading end is closed before the child starts.
+  int broken[2] = {-1, -1};
+  if (inv.stdout_broken_pipe && pipe2(broken, O_CLOEXEC) == 0) close(broken[0]);
   const pid_t pid = fork();
-  if (pid == 0) ExecChild(inv, in_pipe, out_pipe, err_pipe);
+  if (pid == 0) ExecChild(inv, in_pipe, out_pipe, err_pipe, broken[1]);
+  if (broken[1] >= 0) close(broken[1]);
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);

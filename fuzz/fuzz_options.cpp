@@ -1,0 +1,48 @@
+// The option parser: an argument vector from the input, split at NUL bytes.
+// What it leaves is always a suffix of its input, less one "--".
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "main/options.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<std::string> args(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == '\0') {
+      args.emplace_back();
+    } else {
+      args.back() += static_cast<char>(data[i]);
+    }
+  }
+  const digest::ParseResult result = digest::ParseOptions(args);
+  if (result.kind == digest::ParseResult::kError) {
+    const std::string& e = result.error;
+    Check(e.starts_with("bad flag syntax: ") || e.starts_with("flag provided but not defined: -") ||
+          e == "flag needs an argument: -install" ||
+          (e.starts_with("invalid boolean value \"") && e.ends_with("\" for -author: parse error")));
+    return 0;
+  }
+  if (result.kind == digest::ParseResult::kHelp) return 0;
+
+  const std::vector<std::string>& rest = result.options.remaining;
+  Check(rest.size() <= args.size());
+  const std::size_t start = args.size() - rest.size();
+  for (std::size_t i = 0; i < rest.size(); ++i) Check(rest[i] == args[start + i]);
+  // Everything before the rest was options and their values, or one "--".
+  if (!rest.empty() && start > 0 && args[start - 1] != "--") {
+    const std::string& first = rest[0];
+    Check(first.size() < 2 || first[0] != '-');
+  }
+  return 0;
+}

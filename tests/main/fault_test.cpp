@@ -1,0 +1,163 @@
+// Hostile surroundings, end to end: failing and closed standard streams,
+// broken pipes, files vanishing mid-run, unreadable directories and extreme
+// argument lists. None may crash the program or change its exit status.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "digest/file_list.h"
+#include "main/options.h"
+#include "platform/pattern.h"
+#include "support/known_answers.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace digest {
+namespace {
+
+using testing::AnswersFor;
+using testing::Invocation;
+using testing::Outcome;
+
+class FaultTest : public ::testing::Test {
+ protected:
+  Invocation InDir(std::vector<std::string> argv) {
+    Invocation inv;
+    inv.argv = std::move(argv);
+    inv.working_directory = dir_.path();
+    return inv;
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(FaultTest, FullDeviceAsOutput) {
+  dir_.WriteFile("a", "abc");
+  for (const std::vector<std::string>& argv :
+       std::vector<std::vector<std::string>>{{"digest", "md5sum", "a", "a", "./a"},
+                                             {"digest", "md5sum"},
+                                             {"digest", "-author"}}) {
+    Invocation inv = InDir(argv);
+    inv.stdout_path = "/dev/full";
+    inv.input = "abc";
+    const Outcome outcome = testing::Run(inv);
+    EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(argv);
+    EXPECT_EQ(outcome.err, "");
+  }
+}
+
+TEST_F(FaultTest, ClosedStandardStreams) {
+  dir_.WriteFile("a", "abc");
+  Invocation no_stdout = InDir({"digest", "md5sum", "a"});
+  no_stdout.close_stdout = true;
+  EXPECT_EQ(testing::Run(no_stdout).status, 0);
+
+  // Without its standard error, an option error still exits with 2.
+  Invocation no_stderr = InDir({"digest", "-x"});
+  no_stderr.close_stderr = true;
+  EXPECT_EQ(testing::Run(no_stderr).status, 2);
+  no_stderr.argv = {"digest", "md5sum", "a"};
+  const Outcome outcome = testing::Run(no_stderr);
+  EXPECT_EQ(outcome.out, std::string(AnswersFor("md5sum").abc) + "  a\n");
+  EXPECT_EQ(outcome.status, 0);
+}
+
+TEST_F(FaultTest, BrokenPipeEndsTheProcessUnlessIgnored) {
+  dir_.WriteFile("a", "abc");
+  Invocation inv = InDir({"digest", "md5sum", "a"});
+  inv.stdout_broken_pipe = true;
+  EXPECT_EQ(testing::Run(inv).status, 128 + SIGPIPE);
+  inv.ignore_sigpipe = true;
+  const Outcome ignored = testing::Run(inv);
+  EXPECT_EQ(ignored.status, 0);
+  EXPECT_EQ(ignored.err, "");
+}
+
+// The list is built before the first file is opened; a file removed after
+// that gets no line. A named pipe first in the list holds the run until the
+// other file is gone.
+TEST_F(FaultTest, FileRemovedAfterTheListWasBuilt) {
+  ASSERT_EQ(mkfifo((dir_ / "a-fifo").c_str(), 0644), 0);
+  dir_.WriteFile("b", "abc");
+  std::thread writer([&] {
+    const int fd = open((dir_ / "a-fifo").c_str(), O_WRONLY);  // waits for the reader
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(unlink((dir_ / "b").c_str()), 0);
+    ASSERT_EQ(write(fd, "abc", 3), 3);
+    close(fd);
+  });
+  const Outcome outcome = testing::Run(InDir({"digest", "md5sum", "*"}));
+  writer.join();
+  EXPECT_EQ(outcome.out, std::string(AnswersFor("md5sum").abc) + "  a-fifo\n");
+  EXPECT_EQ(outcome.status, 0);
+}
+
+TEST_F(FaultTest, UnreadableDirectoryInTheMiddleOfAPattern) {
+  for (const char* d : {"d1", "d2", "d3"}) {
+    dir_.MakeDir(d);
+    dir_.WriteFile(std::string(d) + "/f", "abc");
+  }
+  ASSERT_EQ(chmod((dir_ / "d2").c_str(), 0), 0);
+  testing::PlaceExecutable(dir_ / "md5sum");
+  Invocation inv = InDir({"md5sum", "*/f", "d2/*"});
+  inv.executable = dir_ / "md5sum";
+  if (geteuid() == 0) inv.user_id = 65534;  // root reads every directory
+  const std::string line = AnswersFor("md5sum").abc;
+  const Outcome outcome = testing::Run(inv);
+  EXPECT_EQ(outcome.out, line + "  d1/f\n" + line + "  d3/f\n");
+  EXPECT_EQ(outcome.status, 0);
+  chmod((dir_ / "d2").c_str(), 0755);
+}
+
+TEST_F(FaultTest, DeepPatternYieldsNothing) {
+  std::string deep = "*";
+  for (int i = 0; i < 10000; ++i) deep += "/x";
+  const Outcome outcome = testing::Run(InDir({"digest", "md5sum", deep}));
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.status, 0);
+}
+
+// One argument string may hold at most 128 KiB on Linux, so the longest one
+// a process can receive is run end to end and a 1 MiB one in process.
+TEST_F(FaultTest, HugeArguments) {
+  // MAX_ARG_STRLEN counts the terminating NUL: 131071 bytes at most, prefix included.
+  const std::string longest(128 * 1024 - 2, 'x');
+  for (const std::string& argument : {longest, "*" + longest, "[" + longest, "-" + longest}) {
+    const Outcome outcome = testing::Run(InDir({"digest", "sha1sum", argument}));
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.status, 0);
+  }
+  const Outcome option = testing::Run(InDir({"digest", "-" + longest}));
+  EXPECT_EQ(option.status, 2);
+  EXPECT_TRUE(option.err.starts_with("flag provided but not defined: -" + longest + "\n"));
+  const std::string mebibyte(1 << 20, 'a');
+  EXPECT_TRUE(GetFileList({mebibyte, "*" + mebibyte, mebibyte + "/*"}).empty());
+  const std::optional<LevelPattern> pattern = LevelPattern::Compile("*" + mebibyte + "*");
+  ASSERT_TRUE(pattern);
+  EXPECT_FALSE(pattern->Matches("aaa"));
+  const ParseResult parsed = ParseOptions({"-install", mebibyte, "-author=" + mebibyte});
+  EXPECT_EQ(parsed.kind, ParseResult::kError);
+  EXPECT_EQ(parsed.error.size(), mebibyte.size() + 2 + 47);
+}
+
+TEST_F(FaultTest, HundredThousandPathArguments) {
+  dir_.WriteFile("a", "abc");
+  dir_.WriteFile("b", "abc");
+  Invocation inv = InDir({"digest", "md5sum"});
+  for (int i = 0; i < 100000; ++i) inv.argv.push_back(i % 3 == 0 ? "a" : i % 3 == 1 ? "b" : "c");
+  const std::string line = AnswersFor("md5sum").abc;
+  const Outcome outcome = testing::Run(inv);
+  EXPECT_EQ(outcome.out, line + "  a\n" + line + "  b\n");
+  EXPECT_EQ(outcome.status, 0);
+}
+
+}  // namespace
+}  // namespace digest
