@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(g++ cmake ninja-build libssl-dev libgtest-dev python3-cryptography-vectors coreutils
-  python3)
+  python3 groff-base bash)
 [ "${1:-}" = --quick ] || packages+=(clang libclang-rt-14-dev)
 scripts/ensure-packages.sh "${packages[@]}"
 jobs="$(nproc)"
