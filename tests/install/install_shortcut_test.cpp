@@ -16,12 +16,8 @@
 namespace digest {
 namespace {
 
+using testing::InodeOf;
 using testing::Outcome;
-
-ino_t InodeOf(const std::string& path) {
-  struct stat status;
-  return lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
-}
 
 class InstallTest : public ::testing::Test {
  protected:

@@ -15,12 +15,8 @@
 namespace digest {
 namespace {
 
+using testing::InodeOf;
 using testing::Outcome;
-
-ino_t InodeOf(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
-}
 
 Outcome CmakeInstall(const std::string& prefix, const std::string& destdir = "") {
   testing::Invocation inv;

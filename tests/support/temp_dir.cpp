@@ -61,6 +61,11 @@ void PlaceExecutable(const std::string& path) {
   ASSERT_EQ(chmod(path.c_str(), 0755), 0);
 }
 
+ino_t InodeOf(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.good()) << "cannot read " << path;

@@ -1,6 +1,8 @@
 // A directory for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,9 @@ class TempDir {
 // Places the digest executable at `path` (a hard link, or a copy where
 // linking is not possible) so that it runs under that file name.
 void PlaceExecutable(const std::string& path);
+
+// The inode number of the file that `path` leads to; 0 when there is none.
+ino_t InodeOf(const std::string& path);
 
 // The whole contents of a file; fails the test when it cannot be read.
 std::string ReadFile(const std::string& path);
