@@ -33,11 +33,4 @@ void FileHash(Hasher& hasher, std::string_view path) {
   WriteAll(STDOUT_FILENO, line);
 }
 
-void FileHash(std::string_view tool_name, std::string_view path) {
-  const std::optional<Algorithm> algorithm = AlgorithmOf(tool_name);
-  if (!algorithm) return;
-  Hasher hasher(*algorithm);
-  FileHash(hasher, path);
-}
-
 }  // namespace digest

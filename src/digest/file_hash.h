@@ -10,10 +10,8 @@ namespace digest {
 // Digests the file at `path` in 8192-byte reads and prints "hex  path\n" in
 // one write. Prints nothing when the path cannot be opened, leads to a
 // directory, or a read fails part way (its digest would look right but be
-// wrong). `hasher` is reset first and may be reused for the next file.
+// wrong). `hasher`, made for the chosen tool's algorithm, is reset first and
+// may be reused for the next file.
 void FileHash(Hasher& hasher, std::string_view path);
-
-// The same with a hasher of its own for `tool_name`, a name from HashNames.
-void FileHash(std::string_view tool_name, std::string_view path);
 
 }  // namespace digest

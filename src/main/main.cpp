@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/dispatch.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
-  const digest::ParseResult parsed = digest::ParseOptions(arguments);
+  digest::ParseResult parsed = digest::ParseOptions(arguments);
   if (parsed.kind != digest::ParseResult::kOk) {
     if (parsed.kind == digest::ParseResult::kError) {
       digest::WriteAll(STDERR_FILENO, parsed.error + "\n");
@@ -25,6 +26,6 @@ int main(int argc, char** argv) {
     digest::WriteAll(STDERR_FILENO, digest::UsageText(program_name));
     return parsed.kind == digest::ParseResult::kHelp ? EXIT_SUCCESS : 2;
   }
-  digest::Dispatch(parsed.options);
+  digest::Dispatch(std::move(parsed.options));
   return EXIT_SUCCESS;
 }
