@@ -16,11 +16,6 @@ namespace {
 // expansion; past this many the argument yields nothing.
 constexpr std::size_t kMaxNesting = 10000;
 
-bool IsDirectory(const std::string& path) {
-  struct stat status;
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 bool Exists(const std::string& path) {
   struct stat status;
   return ::lstat(path.c_str(), &status) == 0;
@@ -30,7 +25,8 @@ bool Exists(const std::string& path) {
 // to the directory and cleaned.
 void ListMatches(const std::string& directory, const LevelPattern& pattern,
                  std::vector<std::string>& out) {
-  if (!IsDirectory(directory)) return;
+  // ListDirectory opens with O_DIRECTORY, following links: a path that leads
+  // to no directory, or that cannot be read, lists nothing.
   std::vector<std::string> names;
   if (!ListDirectory(directory, names)) return;
   for (const std::string& name : names) {

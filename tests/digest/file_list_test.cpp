@@ -80,6 +80,7 @@ TEST_F(FileListTest, DirectoryLevelsWithPatterns) {
   Touch("d2/deep/c.txt");
   Touch("file");
   ASSERT_EQ(symlink("d1", "link"), 0);
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);  // must not block the listing
   EXPECT_EQ(GetFileList({"*/*.txt"}), (Paths{"d1/a.txt", "d2/b.txt", "link/a.txt"}));
   EXPECT_EQ(GetFileList({"d?/*/*"}), (Paths{"d2/deep/c.txt"}));
   EXPECT_EQ(GetFileList({"*/"}), Paths{});      // empty name pattern
