@@ -28,9 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const digest::ParseResult result = digest::ParseOptions(args);
   if (result.kind == digest::ParseResult::kError) {
     const std::string& e = result.error;
-    Check(e.starts_with("bad flag syntax: ") || e.starts_with("flag provided but not defined: -") ||
-          e == "flag needs an argument: -install" ||
-          (e.starts_with("invalid boolean value \"") && e.ends_with("\" for -author: parse error")));
+    Check(
+        e.starts_with("bad flag syntax: ") || e.starts_with("flag provided but not defined: -") ||
+        e == "flag needs an argument: -install" ||
+        (e.starts_with("invalid boolean value \"") && e.ends_with("\" for -author: parse error")));
     return 0;
   }
   if (result.kind == digest::ParseResult::kHelp) return 0;

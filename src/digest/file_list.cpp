@@ -66,8 +66,8 @@ void ExpandPattern(std::string_view pattern, std::vector<std::string>& out) {
   // The literal directory above the first pattern level, as written.
   std::string_view base = ".";
   if (first_meta > 0) {
-    const std::size_t prefix_length = static_cast<std::size_t>(
-        levels[first_meta].data() - pattern.data() - 1);
+    const std::size_t prefix_length =
+        static_cast<std::size_t>(levels[first_meta].data() - pattern.data() - 1);
     base = prefix_length == 0 ? "/" : pattern.substr(0, prefix_length);
   }
   std::vector<std::string> directories{std::string(base)};

@@ -40,16 +40,13 @@ const EVP_MD* FetchedDigest(Algorithm algorithm) {
 
 }  // namespace
 
-Hasher::Hasher(Algorithm algorithm) : algorithm_(algorithm), context_(EVP_MD_CTX_new()) {
-  Reset();
-}
+Hasher::Hasher(Algorithm algorithm) : algorithm_(algorithm), context_(EVP_MD_CTX_new()) { Reset(); }
 
 Hasher::~Hasher() { EVP_MD_CTX_free(context_); }
 
 bool Hasher::Reset() {
   const EVP_MD* md = FetchedDigest(algorithm_);
-  ready_ = context_ != nullptr && md != nullptr &&
-           EVP_DigestInit_ex2(context_, md, nullptr) == 1;
+  ready_ = context_ != nullptr && md != nullptr && EVP_DigestInit_ex2(context_, md, nullptr) == 1;
   return ready_;
 }
 

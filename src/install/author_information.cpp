@@ -11,10 +11,8 @@ namespace digest {
 
 void AuthorInformation() {
   constexpr std::string_view kLines[] = {
-      "welcome to our website " DIGEST_WEBSITE "\n",
-      "----------------------------------------\n",
-      "腾讯扣扣：" DIGEST_MESSAGING_ACCOUNT "\n",
-      "电子邮箱：" DIGEST_EMAIL "\n",
+      "welcome to our website " DIGEST_WEBSITE "\n", "----------------------------------------\n",
+      "腾讯扣扣：" DIGEST_MESSAGING_ACCOUNT "\n",    "电子邮箱：" DIGEST_EMAIL "\n",
       "----------------------------------------\n",
   };
   for (const std::string_view line : kLines) WriteAll(STDOUT_FILENO, line);

@@ -49,8 +49,8 @@ void InstallShortcut(std::string_view directory) {
   for (const std::string_view name : HashNames) {
     const std::string link = *install_directory + std::string(name);
     const bool made = MakeHardLink(*executable, link);
-    const std::string message = "为 " + link + "\t<<===>>\t" + *executable +
-                                (made ? " 创建了硬链接\n" : " 创建链接错误\n");
+    const std::string message =
+        "为 " + link + "\t<<===>>\t" + *executable + (made ? " 创建了硬链接\n" : " 创建链接错误\n");
     WriteAll(STDOUT_FILENO, message);
   }
 }

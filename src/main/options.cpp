@@ -75,8 +75,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
       return Failure("flag provided but not defined: -" + std::string(name));
     }
   }
-  options.remaining.assign(arguments.begin() + static_cast<std::ptrdiff_t>(index),
-                           arguments.end());
+  options.remaining.assign(arguments.begin() + static_cast<std::ptrdiff_t>(index), arguments.end());
   return result;
 }
 

@@ -25,10 +25,9 @@ InputBuffer::~InputBuffer() {
 bool InputBuffer::Reserve(std::size_t capacity) {
   capacity = RoundUpToPage(capacity);
   if (capacity <= capacity_) return true;
-  void* memory = data_ == nullptr
-                     ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                     : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+  void* memory = data_ == nullptr ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                  : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
   if (memory == MAP_FAILED) return false;
   // Huge pages cut the page faults of filling the buffer 512-fold; on a
   // virtual machine each fault can cost more than digesting its 4 KiB.

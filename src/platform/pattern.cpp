@@ -83,8 +83,7 @@ std::optional<LevelPattern> LevelPattern::Compile(std::string_view level) {
   return pattern;
 }
 
-bool LevelPattern::MatchesAt(std::size_t index, std::string_view name,
-                             std::size_t& pos) const {
+bool LevelPattern::MatchesAt(std::size_t index, std::string_view name, std::size_t& pos) const {
   const Token& token = tokens_[index];
   if (token.kind == Token::kLiteral) {
     if (name.substr(pos, token.literal.size()) != token.literal) return false;

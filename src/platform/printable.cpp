@@ -20,9 +20,9 @@ constexpr Range kPrintable[] = {
 bool IsPrintable(char32_t c) {
   if (c == 0x20) return true;
   // First range whose upper end is not below c.
-  const Range* it = std::lower_bound(
-      std::begin(kPrintable), std::end(kPrintable), c,
-      [](const Range& range, char32_t value) { return range.high < value; });
+  const Range* it =
+      std::lower_bound(std::begin(kPrintable), std::end(kPrintable), c,
+                       [](const Range& range, char32_t value) { return range.high < value; });
   return it != std::end(kPrintable) && it->low <= c;
 }
 

@@ -12,8 +12,8 @@
 namespace digest {
 
 // Writes all of `data` to `fd`, continuing after short writes, retrying
-// interrupted ones and waiting on a descriptor left non-blocking. Stops silently at the first error: callers here have no
-// one to report a failed write to. A closed pipe still raises SIGPIPE.
+// interrupted ones and waiting on a descriptor left non-blocking. Stops silently at the first
+// error: callers here have no one to report a failed write to. A closed pipe still raises SIGPIPE.
 void WriteAll(int fd, std::string_view data);
 
 // Opens `path` read-only with close-on-exec and large-file access, retrying

@@ -12,9 +12,7 @@ constexpr Utf8Unit Invalid() { return {kReplacementCharacter, 1, false}; }
 }  // namespace
 
 Utf8Unit DecodeUtf8(std::string_view text, std::size_t pos) {
-  const auto byte = [&](std::size_t i) {
-    return static_cast<unsigned char>(text[pos + i]);
-  };
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
   const std::size_t available = text.size() - pos;
   const unsigned char lead = byte(0);
   if (lead < 0x80) return {lead, 1, true};

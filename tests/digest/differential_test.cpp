@@ -1,8 +1,7 @@
 // Random files digested by this program and by independent implementations:
 // the system's own sum tools, and Python's built-in SHA-3.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <random>

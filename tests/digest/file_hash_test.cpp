@@ -1,9 +1,8 @@
 // File mode end to end: one "hex  path" line per digestible file.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <thread>

@@ -1,9 +1,8 @@
 #include "digest/file_list.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -44,18 +43,15 @@ TEST_F(FileListTest, SortsAndDropsIdenticalPaths) {
 TEST_F(FileListTest, ByteOrderNotLocaleOrder) {
   dir_.MakeDir("a");
   for (const char* name : {"a/b", "a-b", "a.b", "a0", "Zeta", ".profile", "alpha"}) Touch(name);
-  EXPECT_EQ(GetFileList({"a0", "a/b", "a.b", "a-b", "a"}),
-            (Paths{"a", "a-b", "a.b", "a/b", "a0"}));
-  EXPECT_EQ(GetFileList({"*"}),
-            (Paths{".profile", "Zeta", "a", "a-b", "a.b", "a0", "alpha"}));
+  EXPECT_EQ(GetFileList({"a0", "a/b", "a.b", "a-b", "a"}), (Paths{"a", "a-b", "a.b", "a/b", "a0"}));
+  EXPECT_EQ(GetFileList({"*"}), (Paths{".profile", "Zeta", "a", "a-b", "a.b", "a0", "alpha"}));
 }
 
 TEST_F(FileListTest, LiteralPathsStayAsWritten) {
   dir_.MakeDir("dir");
   Touch("dir/f");
   ASSERT_EQ(symlink("missing", "dangling"), 0);
-  EXPECT_EQ(GetFileList({"dir/", "./dir//f", "dangling"}),
-            (Paths{"./dir//f", "dangling", "dir/"}));
+  EXPECT_EQ(GetFileList({"dir/", "./dir//f", "dangling"}), (Paths{"./dir//f", "dangling", "dir/"}));
   EXPECT_EQ(GetFileList({"missing.txt", "", "-"}), Paths{});
   Touch("-");
   EXPECT_EQ(GetFileList({"-"}), (Paths{"-"}));

@@ -14,8 +14,8 @@ namespace {
 
 using testing::k448Bits;
 using testing::kAnswers;
-using testing::KnownAnswers;
 using testing::kMillionA;
+using testing::KnownAnswers;
 
 class KnownAnswerTest : public ::testing::TestWithParam<KnownAnswers> {};
 

@@ -25,7 +25,10 @@ TEST(StdinDigestTest, TrimsWhiteSpaceBeforeDigesting) {
       {"abc\n", abc},
       {"abc\r\n", abc},
       {"  abc \t\n", abc},
-      {"\xc2\xa0" "abc" "\xe3\x80\x80", abc},
+      {"\xc2\xa0"
+       "abc"
+       "\xe3\x80\x80",
+       abc},
       {"", empty},
       {"\n", empty},
       {" \t\r\f\v\n", empty},

@@ -1,9 +1,8 @@
 // The link installer end to end, with a copy of the executable in a
 // temporary directory.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -91,8 +90,7 @@ TEST_F(InstallTest, DirectoryArgumentIsMadeAbsoluteAndCleaned) {
   dir_.MakeDir("sub");
   EXPECT_EQ(Install("sub/..//target/./", dir_.path(), {{"PWD", std::nullopt}}).out,
             Messages(dir_ / "target/", all_made_));
-  EXPECT_EQ(Install(dir_.path() + "//sub/../target/.").out,
-            Messages(dir_ / "target/", none_made_));
+  EXPECT_EQ(Install(dir_.path() + "//sub/../target/.").out, Messages(dir_ / "target/", none_made_));
 }
 
 TEST_F(InstallTest, WorkingDirectoryFromPwdOnlyWhenItIsTheSameDirectory) {

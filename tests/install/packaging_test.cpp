@@ -1,8 +1,7 @@
 // What `cmake --install` lays down, the man page and the shell completion.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

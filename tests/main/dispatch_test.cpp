@@ -51,8 +51,7 @@ TEST_F(DispatchTest, ExtensionOfTheExecutableIsIgnored) {
   // Names that keep an extension, or lose everything, are no tool names.
   for (const std::string name : {"md5sum.tar.gz", ".md5sum", "MD5SUM", "md5sum-x"}) {
     EXPECT_EQ(RunAs(name, {}).out, "") << name;
-    EXPECT_EQ(RunAs(name, {"sha1sum"}).out, std::string(AnswersFor("sha1sum").abc) + "\n")
-        << name;
+    EXPECT_EQ(RunAs(name, {"sha1sum"}).out, std::string(AnswersFor("sha1sum").abc) + "\n") << name;
   }
 }
 

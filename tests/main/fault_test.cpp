@@ -2,12 +2,10 @@
 // broken pipes, files vanishing mid-run, unreadable directories and extreme
 // argument lists. None may crash the program or change its exit status.
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <signal.h>
 
 #include <string>
 #include <thread>
@@ -41,10 +39,8 @@ class FaultTest : public ::testing::Test {
 
 TEST_F(FaultTest, FullDeviceAsOutput) {
   dir_.WriteFile("a", "abc");
-  for (const std::vector<std::string>& argv :
-       std::vector<std::vector<std::string>>{{"digest", "md5sum", "a", "a", "./a"},
-                                             {"digest", "md5sum"},
-                                             {"digest", "-author"}}) {
+  for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
+           {"digest", "md5sum", "a", "a", "./a"}, {"digest", "md5sum"}, {"digest", "-author"}}) {
     Invocation inv = InDir(argv);
     inv.stdout_path = "/dev/full";
     inv.input = "abc";

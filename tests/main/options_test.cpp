@@ -15,13 +15,13 @@ namespace {
 
 using testing::Outcome;
 
-const std::string kUsage =
-    "Usage of digest:\n  -author\n    \t\n  -install string\n    \t\n";
-const std::string kBanner = "welcome to our website " DIGEST_WEBSITE
-                            "\n----------------------------------------\n"
-                            "腾讯扣扣：" DIGEST_MESSAGING_ACCOUNT "\n"
-                            "电子邮箱：" DIGEST_EMAIL
-                            "\n----------------------------------------\n";
+const std::string kUsage = "Usage of digest:\n  -author\n    \t\n  -install string\n    \t\n";
+const std::string kBanner =
+    "welcome to our website " DIGEST_WEBSITE
+    "\n----------------------------------------\n"
+    "腾讯扣扣：" DIGEST_MESSAGING_ACCOUNT
+    "\n"
+    "电子邮箱：" DIGEST_EMAIL "\n----------------------------------------\n";
 
 struct Case {
   std::vector<std::string> args;
@@ -52,11 +52,12 @@ TEST(OptionsTest, ErrorsHelpAndPrecedence) {
       {{"-=x"}, "", "bad flag syntax: -=x\n" + kUsage, 2},
       {{"--=x"}, "", "bad flag syntax: --=x\n" + kUsage, 2},
       {{"-install"}, "", "flag needs an argument: -install\n" + kUsage, 2},
-      {{"-author=yes"}, "",
-       "invalid boolean value \"yes\" for -author: parse error\n" + kUsage, 2},
+      {{"-author=yes"}, "", "invalid boolean value \"yes\" for -author: parse error\n" + kUsage, 2},
       {{"-author="}, "", "invalid boolean value \"\" for -author: parse error\n" + kUsage, 2},
-      {{"-author=a\"b\\\n\xff"}, "",
-       "invalid boolean value \"a\\\"b\\\\\\n\\xff\" for -author: parse error\n" + kUsage, 2},
+      {{"-author=a\"b\\\n\xff"},
+       "",
+       "invalid boolean value \"a\\\"b\\\\\\n\\xff\" for -author: parse error\n" + kUsage,
+       2},
       {{"-author", "-x"}, "", "flag provided but not defined: -x\n" + kUsage, 2},
       {{"-install", "/tmp", "-y=1"}, "", "flag provided but not defined: -y\n" + kUsage, 2},
       // Help: the usage text alone, status 0, even after other options.
@@ -106,7 +107,8 @@ TEST(OptionsTest, UsageNamesTheProgramAsInvoked) {
     testing::Invocation inv;
     inv.argv = {name, "-h"};
     const Outcome outcome = testing::Run(inv);
-    EXPECT_EQ(outcome.err, "Usage of " + name + ":\n  -author\n    \t\n  -install string\n    \t\n");
+    EXPECT_EQ(outcome.err,
+              "Usage of " + name + ":\n  -author\n    \t\n  -install string\n    \t\n");
     EXPECT_EQ(outcome.status, 0);
   }
 }

@@ -38,8 +38,13 @@ TEST(CleanPathTest, LexicalRules) {
 
 TEST(BaseNameTest, LastElement) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", "."},      {"/", "/"},     {"///", "/"},           {"md5sum", "md5sum"},
-      {"/a/b", "b"},  {"/a/b/", "b"}, {"/opt/tools/digest", "digest"},
+      {"", "."},
+      {"/", "/"},
+      {"///", "/"},
+      {"md5sum", "md5sum"},
+      {"/a/b", "b"},
+      {"/a/b/", "b"},
+      {"/opt/tools/digest", "digest"},
   };
   for (const auto& [input, output] : cases) {
     EXPECT_EQ(BaseName(input), output) << input;
@@ -48,9 +53,14 @@ TEST(BaseNameTest, LastElement) {
 
 TEST(StripExtensionTest, OnlyTheLastExtension) {
   const std::pair<std::string, std::string> cases[] = {
-      {"md5sum", "md5sum"},          {"md5sum.exe", "md5sum"}, {"md5sum.", "md5sum"},
-      {"sha1sum.tar.gz", "sha1sum.tar"}, {".md5sum", ""},       {".", ""},
-      {"/", "/"},                    {"", ""},
+      {"md5sum", "md5sum"},
+      {"md5sum.exe", "md5sum"},
+      {"md5sum.", "md5sum"},
+      {"sha1sum.tar.gz", "sha1sum.tar"},
+      {".md5sum", ""},
+      {".", ""},
+      {"/", "/"},
+      {"", ""},
   };
   for (const auto& [input, output] : cases) {
     EXPECT_EQ(StripExtension(input), output) << input;

@@ -43,7 +43,10 @@ const Case kCases[] = {
     {"?", "\xc3\xa9", kMatch},
     {"??", "\xc3\xa9", kNoMatch},
     {"?", "\xff", kMatch},
-    {"a?c", "a\xe2\x82\xac" "c", kMatch},
+    {"a?c",
+     "a\xe2\x82\xac"
+     "c",
+     kMatch},
     {"?", "", kNoMatch},
     {"*??", "\xe2\x82\xac", kNoMatch},
     // Bracket expressions.
@@ -51,13 +54,13 @@ const Case kCases[] = {
     {"[abc]", "d", kNoMatch},
     {"[^abc]", "d", kMatch},
     {"[^abc]", "a", kNoMatch},
-    {"[!a]", "!", kMatch},          // "!" is an ordinary item
+    {"[!a]", "!", kMatch},  // "!" is an ordinary item
     {"[!a]", "b", kNoMatch},
     {"[^^]", "^", kNoMatch},
     {"[a^]", "^", kMatch},
     {"[a-c]", "b", kMatch},
     {"[a-c]", "d", kNoMatch},
-    {"[c-a]", "b", kNoMatch},       // reversed range matches nothing
+    {"[c-a]", "b", kNoMatch},  // reversed range matches nothing
     {"[c-a]", "c", kNoMatch},
     {"[\xce\xb1-\xcf\x89]", "\xce\xbb", kMatch},  // Greek alpha..omega, lambda
     {"[a-c]", "\xce\xbb", kNoMatch},
@@ -93,7 +96,7 @@ const Case kCases[] = {
     {"abc\\", "abc", kMalformed},
     {"[\xff]", "\xff", kMalformed},
     {"[\xc3]", "a", kMalformed},
-    {"*[", "abc", kMalformed},      // malformed even where matching fails first
+    {"*[", "abc", kMalformed},  // malformed even where matching fails first
     {"x*[", "abc", kMalformed},
 };
 

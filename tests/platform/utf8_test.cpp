@@ -31,9 +31,9 @@ const Case kCases[] = {
     {"\xed\xa0\x80", false, 0xFFFD, 1},      // surrogate U+D800
     {"\xf4\x90\x80\x80", false, 0xFFFD, 1},  // above U+10FFFF
     {"\xf5\x80\x80\x80", false, 0xFFFD, 1},
-    {"\xe2\x80", false, 0xFFFD, 1},          // truncated
-    {"\x80", false, 0xFFFD, 1},              // stray continuation
-    {"\xe2\x28\xa1", false, 0xFFFD, 1},      // broken continuation
+    {"\xe2\x80", false, 0xFFFD, 1},      // truncated
+    {"\x80", false, 0xFFFD, 1},          // stray continuation
+    {"\xe2\x28\xa1", false, 0xFFFD, 1},  // broken continuation
     {"\xff", false, 0xFFFD, 1},
 };
 

@@ -20,25 +20,55 @@ const Case kCases[] = {
     {"  abc \t\n", "abc"},
     {"\n", ""},
     {" \t\r\f\v\n ", ""},
-    {"a b\n", "a b"},                                  // inner space stays
-    {"\xc2\xa0" "abc" "\xc2\xa0", "abc"},              // no-break space
-    {"\xa0" "abc" "\xa0", "\xa0" "abc" "\xa0"},        // lone A0 is no character
-    {"\xc2\x85" "abc" "\xc2\x85", "abc"},              // next line
-    {"\x85" "abc\x85", "\x85" "abc\x85"},
-    {"abc\xe3\x80\x80", "abc"},                        // ideographic space
-    {"abc\xe2\x80\xa8", "abc"},                        // line separator
-    {"abc\xe2\x80\xa9", "abc"},                        // paragraph separator
-    {"abc\xe2\x80\xaf", "abc"},                        // narrow no-break space
-    {"\xe1\x9a\x80" "abc\xe2\x81\x9f", "abc"},         // ogham, medium math space
-    {"\xe2\x80\x80" "abc\xe2\x80\x8a", "abc"},         // en quad .. hair space
-    {"\xe2\x80\x8b" "abc\xe2\x80\x8b", "\xe2\x80\x8b" "abc\xe2\x80\x8b"},  // zero width space
-    {"\xef\xbb\xbf" "abc", "\xef\xbb\xbf" "abc"},      // byte-order mark
-    {"\x1c" "abc\x1f", "\x1c" "abc\x1f"},              // information separators
+    {"a b\n", "a b"},  // inner space stays
+    {"\xc2\xa0"
+     "abc"
+     "\xc2\xa0",
+     "abc"},  // no-break space
+    {"\xa0"
+     "abc"
+     "\xa0",
+     "\xa0"
+     "abc"
+     "\xa0"},  // lone A0 is no character
+    {"\xc2\x85"
+     "abc"
+     "\xc2\x85",
+     "abc"},  // next line
+    {"\x85"
+     "abc\x85",
+     "\x85"
+     "abc\x85"},
+    {"abc\xe3\x80\x80", "abc"},  // ideographic space
+    {"abc\xe2\x80\xa8", "abc"},  // line separator
+    {"abc\xe2\x80\xa9", "abc"},  // paragraph separator
+    {"abc\xe2\x80\xaf", "abc"},  // narrow no-break space
+    {"\xe1\x9a\x80"
+     "abc\xe2\x81\x9f",
+     "abc"},  // ogham, medium math space
+    {"\xe2\x80\x80"
+     "abc\xe2\x80\x8a",
+     "abc"},  // en quad .. hair space
+    {"\xe2\x80\x8b"
+     "abc\xe2\x80\x8b",
+     "\xe2\x80\x8b"
+     "abc\xe2\x80\x8b"},  // zero width space
+    {"\xef\xbb\xbf"
+     "abc",
+     "\xef\xbb\xbf"
+     "abc"},  // byte-order mark
+    {"\x1c"
+     "abc\x1f",
+     "\x1c"
+     "abc\x1f"},  // information separators
     {std::string("\0abc\0", 5), std::string("\0abc\0", 5)},
-    {"\xc0\xa0" "abc", "\xc0\xa0" "abc"},              // overlong space
+    {"\xc0\xa0"
+     "abc",
+     "\xc0\xa0"
+     "abc"},  // overlong space
     {"abc\xff\n", "abc\xff"},
     {"abc \xff", "abc \xff"},
-    {"abc\xe2\x80\xa8\x80", "abc\xe2\x80\xa8\x80"},    // stray continuation last
+    {"abc\xe2\x80\xa8\x80", "abc\xe2\x80\xa8\x80"},  // stray continuation last
     {"\xe3\x80\x80 \xc2\xa0", ""},
 };
 
@@ -58,8 +88,8 @@ TEST(WhiteSpaceTest, ExactlyTheTwentyFiveCodePoints) {
   int count = 0;
   for (char32_t c = 0; c <= 0x10FFFF; ++c) count += IsWhiteSpace(c);
   EXPECT_EQ(count, 25);
-  for (char32_t c : {0x09u, 0x0Du, 0x20u, 0x85u, 0xA0u, 0x1680u, 0x2000u, 0x200Au, 0x2028u,
-                     0x2029u, 0x202Fu, 0x205Fu, 0x3000u}) {
+  for (char32_t c : {0x09u, 0x0Du, 0x20u, 0x85u, 0xA0u, 0x1680u, 0x2000u, 0x200Au, 0x2028u, 0x2029u,
+                     0x202Fu, 0x205Fu, 0x3000u}) {
     EXPECT_TRUE(IsWhiteSpace(c)) << std::hex << static_cast<unsigned>(c);
   }
 }

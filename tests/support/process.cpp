@@ -2,19 +2,18 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 namespace digest::testing {
 namespace {
 
-[[noreturn]] void ExecChild(const Invocation& inv, int in_pipe[2], int out_pipe[2],
-                            int err_pipe[2], int broken_pipe) {
+[[noreturn]] void ExecChild(const Invocation& inv, int in_pipe[2], int out_pipe[2], int err_pipe[2],
+                            int broken_pipe) {
   if (!inv.stdout_path.empty()) {
     const int fd = open(inv.stdout_path.c_str(), O_WRONLY);
     if (fd < 0) _exit(126);

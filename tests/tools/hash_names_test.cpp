@@ -16,8 +16,8 @@ TEST(HashNamesTest, FindsEachNameAtItsIndex) {
 }
 
 TEST(HashNamesTest, OnlyExactBytesMatch) {
-  for (const char* name : {"MD5SUM", "Md5sum", " md5sum", "md5sum ", "md5", "sha256",
-                           "sha224sum", "sha3sum", "sha3-256sum", "", "md5sum\n"}) {
+  for (const char* name : {"MD5SUM", "Md5sum", " md5sum", "md5sum ", "md5", "sha256", "sha224sum",
+                           "sha3sum", "sha3-256sum", "", "md5sum\n"}) {
     EXPECT_FALSE(FindTool(name)) << '"' << name << '"';
     EXPECT_FALSE(AlgorithmOf(name)) << '"' << name << '"';
   }
