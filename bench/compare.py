@@ -17,15 +17,24 @@ import subprocess
 import sys
 import tempfile
 
-TOOLS = ["md5sum", "sha1sum", "sha256sum", "sha384sum", "sha512sum",
-         "sha3sum224", "sha3sum256", "sha3sum384", "sha3sum512"]
-OPENSSL = {"md5sum": "md5", "sha1sum": "sha1", "sha256sum": "sha256",
-           "sha384sum": "sha384", "sha512sum": "sha512", "sha3sum224": "sha3-224",
-           "sha3sum256": "sha3-256", "sha3sum384": "sha3-384", "sha3sum512": "sha3-512"}
-EVP_NAMES = {"md5sum": "MD5", "sha1sum": "SHA1", "sha256sum": "SHA2-256",
-             "sha384sum": "SHA2-384", "sha512sum": "SHA2-512", "sha3sum224": "SHA3-224",
-             "sha3sum256": "SHA3-256", "sha3sum384": "SHA3-384", "sha3sum512": "SHA3-512"}
-SYSTEM = TOOLS[:5]  # the ones the system has under the same names
+
+
+def read_tools():
+    """The tools in table order with libcrypto's name for each, from src/tools/tools.txt."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "tools",
+                        "tools.txt")
+    tools = {}
+    for line in open(path):
+        if line.strip() and not line.startswith("#"):
+            name, algorithm, _ = line.split()
+            tools[name] = algorithm
+    return tools
+
+
+ALGORITHMS = read_tools()  # tool name -> libcrypto's algorithm name
+TOOLS = list(ALGORITHMS)
+# The system's own tools of the same names, by full path: a PATH may lead to ours.
+SYSTEM = {t: f"/usr/bin/{t}" for t in TOOLS if os.access(f"/usr/bin/{t}", os.X_OK)}
 
 
 def hyperfine_times(commands, runs, shell, cwd=None):
@@ -110,26 +119,29 @@ def main():
                   f" {result[2]:6.2f}", file=sys.stderr, flush=True)
 
         print("measuring (median ms: ours, theirs, ratio)", file=sys.stderr)
-        row("empty stdin", "md5sum", "md5sum", compare(ours["md5sum"], "md5sum", args.rounds, 40))
+        row("empty stdin", "md5sum", "md5sum",
+            compare(ours["md5sum"], SYSTEM["md5sum"], args.rounds, 40))
         row("empty stdin", "md5sum", "openssl dgst -md5",
             compare(ours["md5sum"], "openssl dgst -md5", args.rounds, 40))
         for tool in SYSTEM:
-            row(f"{size} file", tool, tool, compare(f"{ours[tool]} {big}", f"{tool} {big}",
+            row(f"{size} file", tool, tool, compare(f"{ours[tool]} {big}", f"{SYSTEM[tool]} {big}",
                                                     args.rounds, 1))
         for tool in TOOLS:
-            row(f"{size} file", tool, f"openssl dgst -{OPENSSL[tool]}",
-                compare(f"{ours[tool]} {big}", f"openssl dgst -{OPENSSL[tool]} {big}",
+            row(f"{size} file", tool, f"openssl dgst -{ALGORITHMS[tool]}",
+                compare(f"{ours[tool]} {big}", f"openssl dgst -{ALGORITHMS[tool]} {big}",
                         args.rounds, 1))
         for tool in TOOLS:
             row(f"{size} file", tool, "minimal 8 KiB loop",
-                compare(f"{ours[tool]} {big}", f"{minimal} {EVP_NAMES[tool]} {big}",
+                compare(f"{ours[tool]} {big}", f"{minimal} {ALGORITHMS[tool]} {big}",
                         args.rounds, 1))
         for tool in SYSTEM:
             row(f"{size} stdin", tool, tool,
-                compare(f"{ours[tool]} < {big}", f"{tool} < {big}", args.rounds, 1, shell=True))
+                compare(f"{ours[tool]} < {big}", f"{SYSTEM[tool]} < {big}", args.rounds, 1,
+                        shell=True))
         for tool in SYSTEM:
             row("10,000 files of 1 KiB", tool, tool,
-                compare(f"{ours[tool]} *", f"{tool} {small_files}", args.rounds, 3, cwd=small))
+                compare(f"{ours[tool]} *", f"{SYSTEM[tool]} {small_files}", args.rounds, 3,
+                        cwd=small))
 
         memory = {
             f"{size} file": peak_rss_kib([ours["sha256sum"], big]),

@@ -2,19 +2,11 @@
 // What it leaves is always a suffix of its input, less one "--".
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "main/options.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args(1);
@@ -28,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const digest::ParseResult result = digest::ParseOptions(args);
   if (result.kind == digest::ParseResult::kError) {
     const std::string& e = result.error;
-    Check(
+    FUZZ_CHECK(
         e.starts_with("bad flag syntax: ") || e.starts_with("flag provided but not defined: -") ||
         e == "flag needs an argument: -install" ||
         (e.starts_with("invalid boolean value \"") && e.ends_with("\" for -author: parse error")));
@@ -37,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result.kind == digest::ParseResult::kHelp) return 0;
 
   const std::vector<std::string>& rest = result.options.remaining;
-  Check(rest.size() <= args.size());
+  FUZZ_CHECK(rest.size() <= args.size());
   const std::size_t start = args.size() - rest.size();
-  for (std::size_t i = 0; i < rest.size(); ++i) Check(rest[i] == args[start + i]);
+  for (std::size_t i = 0; i < rest.size(); ++i) FUZZ_CHECK(rest[i] == args[start + i]);
   // Everything before the rest was options and their values, or one "--".
   if (!rest.empty() && start > 0 && args[start - 1] != "--") {
     const std::string& first = rest[0];
-    Check(first.size() < 2 || first[0] != '-');
+    FUZZ_CHECK(first.size() < 2 || first[0] != '-');
   }
   return 0;
 }

@@ -2,19 +2,16 @@
 // to exactly the input bytes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "platform/quote.h"
 #include "platform/utf8.h"
+#include "support/utf8_encode.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 std::optional<unsigned long> Hex(std::string_view text, std::size_t pos, std::size_t digits) {
   if (pos + digits > text.size()) return std::nullopt;
@@ -54,7 +51,7 @@ std::optional<std::string> Unquote(std::string_view quoted) {
     if (kind == 'x') {
       out += static_cast<char>(*code);
     } else {
-      digest::AppendUtf8(out, static_cast<char32_t>(*code));
+      digest::testing::AppendUtf8(out, static_cast<char32_t>(*code));
     }
   }
   return out;
@@ -67,10 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string quoted = digest::Quote(input);
   for (std::size_t pos = 0; pos < quoted.size();) {
     const digest::Utf8Unit unit = digest::DecodeUtf8(quoted, pos);
-    Check(unit.valid);
+    FUZZ_CHECK(unit.valid);
     pos += unit.length;
   }
   const std::optional<std::string> back = Unquote(quoted);
-  Check(back.has_value() && *back == input);
+  FUZZ_CHECK(back.has_value() && *back == input);
   return 0;
 }

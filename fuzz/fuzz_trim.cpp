@@ -2,9 +2,9 @@
 // are not white space, and everything cut off is white space.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "platform/utf8.h"
 #include "platform/white_space.h"
 
@@ -13,10 +13,6 @@ using digest::DecodeUtf8;
 using digest::IsWhiteSpace;
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 bool IsWhiteUnit(const digest::Utf8Unit& unit) {
   return unit.valid && IsWhiteSpace(unit.code_point);
@@ -37,21 +33,21 @@ bool AllWhite(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::string_view trimmed = digest::TrimWhiteSpace(input);
-  Check(trimmed.data() >= input.data() &&
-        trimmed.data() + trimmed.size() <= input.data() + input.size());
+  FUZZ_CHECK(trimmed.data() >= input.data() &&
+             trimmed.data() + trimmed.size() <= input.data() + input.size());
   const std::size_t front = static_cast<std::size_t>(trimmed.data() - input.data());
-  Check(AllWhite(input.substr(0, front)));
+  FUZZ_CHECK(AllWhite(input.substr(0, front)));
   if (trimmed.empty()) {
-    Check(AllWhite(input));
+    FUZZ_CHECK(AllWhite(input));
     return 0;
   }
-  Check(!IsWhiteUnit(DecodeUtf8(trimmed, 0)));
-  Check(!IsWhiteUnit(DecodeLastUtf8(trimmed)));
+  FUZZ_CHECK(!IsWhiteUnit(DecodeUtf8(trimmed, 0)));
+  FUZZ_CHECK(!IsWhiteUnit(DecodeLastUtf8(trimmed)));
   // The back is cut at a unit boundary of the forward reading.
   std::size_t pos = front;
   while (pos < front + trimmed.size()) pos += DecodeUtf8(input, pos).length;
-  Check(pos == front + trimmed.size());
-  Check(AllWhite(input.substr(pos)));
-  Check(digest::TrimWhiteSpace(trimmed) == trimmed);
+  FUZZ_CHECK(pos == front + trimmed.size());
+  FUZZ_CHECK(AllWhite(input.substr(pos)));
+  FUZZ_CHECK(digest::TrimWhiteSpace(trimmed) == trimmed);
   return 0;
 }

@@ -5,20 +5,22 @@
 #   3. the whole test suite again under AddressSanitizer and
 #      UndefinedBehaviorSanitizer, where any report fails the run.
 #   scripts/test.sh           # all of it
-#   scripts/test.sh --quick   # step 1 only
+#   scripts/test.sh --quick   # step 1 only, without the tests labelled "slow"
 set -euo pipefail
 cd "$(dirname "$0")/.."
+quick=
+[ "${1:-}" = --quick ] && quick=1
 packages=(g++ cmake ninja-build libssl-dev libgtest-dev python3-cryptography-vectors coreutils
   python3 groff-base bash)
-[ "${1:-}" = --quick ] || packages+=(clang libclang-rt-14-dev)
+[ -n "$quick" ] || packages+=(clang libclang-rt-14-dev)
 scripts/ensure-packages.sh "${packages[@]}"
 jobs="$(nproc)"
 
 echo "== release build and tests" >&2
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build/test
-ctest --test-dir build/test --output-on-failure -j"$jobs"
-[ "${1:-}" = --quick ] && exit 0
+ctest --test-dir build/test --output-on-failure -j"$jobs" ${quick:+-LE slow}
+[ -n "$quick" ] && exit 0
 
 echo "== fuzzers" >&2
 scripts/fuzz.sh "${FUZZ_SECONDS:-30}"

@@ -10,27 +10,27 @@
 namespace digest {
 
 void FileHash(Hasher& hasher, std::string_view path) {
-  const UniqueFd file = OpenForReading(std::string(path));
-  if (!file.valid()) return;
+  const std::optional<UniqueFd> file = OpenForReading(std::string(path));
+  if (!file) return;
   struct stat status;
-  if (::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) return;
-  if (!hasher.Reset()) return;
+  if (::fstat(file->get(), &status) != 0 || S_ISDIR(status.st_mode)) return;
+  if (!hasher.Restart()) return;
 
   constexpr std::size_t kBlockSize = 8192;
   alignas(64) unsigned char buffer[kBlockSize];
   for (;;) {
-    const ssize_t got = ReadSome(file.get(), buffer, kBlockSize);
-    if (got < 0) return;
-    if (got == 0) break;
-    if (!hasher.Update(buffer, static_cast<std::size_t>(got))) return;
+    const std::optional<std::size_t> got = ReadSome(file->get(), buffer, kBlockSize);
+    if (!got) return;
+    if (*got == 0) break;
+    if (!hasher.Update(buffer, *got)) return;
   }
-  std::string line = hasher.FinishHex();
-  if (line.empty()) return;
-  line.reserve(line.size() + 2 + path.size() + 1);
-  line += "  ";
-  line += path;
-  line += '\n';
-  WriteAll(STDOUT_FILENO, line);
+  std::optional<std::string> line = hasher.FinishHex();
+  if (!line) return;
+  line->reserve(line->size() + 2 + path.size() + 1);
+  *line += "  ";
+  *line += path;
+  *line += '\n';
+  WriteAll(STDOUT_FILENO, *line);
 }
 
 }  // namespace digest

@@ -3,63 +3,55 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
-#include <array>
+#include <utility>
 
 namespace digest {
-namespace {
 
-const char* OpenSslName(Algorithm algorithm) {
-  switch (algorithm) {
-    case Algorithm::kMd5: return "MD5";
-    case Algorithm::kSha1: return "SHA1";
-    case Algorithm::kSha256: return "SHA2-256";
-    case Algorithm::kSha384: return "SHA2-384";
-    case Algorithm::kSha512: return "SHA2-512";
-    case Algorithm::kSha3_224: return "SHA3-224";
-    case Algorithm::kSha3_256: return "SHA3-256";
-    case Algorithm::kSha3_384: return "SHA3-384";
-    case Algorithm::kSha3_512: return "SHA3-512";
+void Hasher::FreeMd::operator()(EVP_MD* md) const { EVP_MD_free(md); }
+
+void Hasher::FreeContext::operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+
+Hasher::Hasher(std::unique_ptr<EVP_MD, FreeMd> md, std::unique_ptr<EVP_MD_CTX, FreeContext> context,
+               std::size_t digest_length)
+    : md_(std::move(md)), context_(std::move(context)), digest_length_(digest_length) {}
+
+std::optional<Hasher> Hasher::Create(const Tool& tool) {
+  // The program reads no configuration, and a short-lived process gains
+  // nothing from freeing the library's tables at exit: both only cost
+  // start-up time.
+  OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr);
+  std::unique_ptr<EVP_MD, FreeMd> md(EVP_MD_fetch(nullptr, tool.algorithm, nullptr));
+  std::unique_ptr<EVP_MD_CTX, FreeContext> context(EVP_MD_CTX_new());
+  if (!md || !context || EVP_DigestInit_ex2(context.get(), md.get(), nullptr) != 1) {
+    return std::nullopt;
   }
-  return "";
+  return Hasher(std::move(md), std::move(context), tool.digest_length);
 }
 
-// Fetched on first use and kept for the life of the process: a fetch costs
-// far more than a digest of a small file.
-const EVP_MD* FetchedDigest(Algorithm algorithm) {
-  static std::array<EVP_MD*, HashNames.size()> fetched{};
-  EVP_MD*& md = fetched[static_cast<std::size_t>(algorithm)];
-  if (md == nullptr) {
-    // The program reads no configuration, and a short-lived process gains
-    // nothing from freeing the library's tables at exit: both only cost
-    // start-up time.
-    OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr);
-    md = EVP_MD_fetch(nullptr, OpenSslName(algorithm), nullptr);
-  }
-  return md;
+std::optional<Hasher> Hasher::Clone() const {
+  // The clone shares the fetched algorithm; fetching again would cost more
+  // than digesting a small input.
+  if (EVP_MD_up_ref(md_.get()) != 1) return std::nullopt;
+  std::unique_ptr<EVP_MD, FreeMd> md(md_.get());
+  std::unique_ptr<EVP_MD_CTX, FreeContext> context(EVP_MD_CTX_new());
+  if (!context || EVP_MD_CTX_copy_ex(context.get(), context_.get()) != 1) return std::nullopt;
+  return Hasher(std::move(md), std::move(context), digest_length_);
 }
 
-}  // namespace
-
-Hasher::Hasher(Algorithm algorithm) : algorithm_(algorithm), context_(EVP_MD_CTX_new()) { Reset(); }
-
-Hasher::~Hasher() { EVP_MD_CTX_free(context_); }
-
-bool Hasher::Reset() {
-  const EVP_MD* md = FetchedDigest(algorithm_);
-  ready_ = context_ != nullptr && md != nullptr && EVP_DigestInit_ex2(context_, md, nullptr) == 1;
-  return ready_;
-}
+bool Hasher::Restart() { return EVP_DigestInit_ex2(context_.get(), md_.get(), nullptr) == 1; }
 
 bool Hasher::Update(const void* data, std::size_t size) {
-  return ready_ && EVP_DigestUpdate(context_, data, size) == 1;
+  return EVP_DigestUpdate(context_.get(), data, size) == 1;
 }
 
-std::string Hasher::FinishHex() {
-  if (!ready_) return {};
+std::optional<std::string> Hasher::FinishHex() {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  ready_ = false;
-  if (EVP_DigestFinal_ex(context_, digest, &length) != 1) return {};
+  // A length other than the table's would mean the library gave us another
+  // algorithm than the tool's.
+  if (EVP_DigestFinal_ex(context_.get(), digest, &length) != 1 || length != digest_length_) {
+    return std::nullopt;
+  }
   return HexEncode(digest, length);
 }
 

@@ -11,13 +11,13 @@
 
 namespace digest {
 
-void StdinHash(std::string_view tool_name) {
+void StdinHash(const Tool& tool) {
   InputBuffer input;
   if (!input.ReadToEnd(STDIN_FILENO)) return;
-  std::string line = StrHash(tool_name, TrimWhiteSpace(input.view()));
-  if (line.empty()) return;
-  line += '\n';
-  WriteAll(STDOUT_FILENO, line);
+  std::optional<std::string> line = StrHash(tool, TrimWhiteSpace(input.view()));
+  if (!line) return;
+  *line += '\n';
+  WriteAll(STDOUT_FILENO, *line);
 }
 
 }  // namespace digest

@@ -1,7 +1,7 @@
 // The digest of standard input, trimmed of white space at both ends.
 #pragma once
 
-#include <string_view>
+#include "tools/hash_names.h"
 
 namespace digest {
 
@@ -9,6 +9,6 @@ namespace digest {
 // and prints the digest of the rest on one line of standard output. When a
 // read fails, nothing is printed: a digest of part of the input would look
 // like the right one.
-void StdinHash(std::string_view tool_name);
+void StdinHash(const Tool& tool);
 
 }  // namespace digest

@@ -4,12 +4,10 @@
 
 namespace digest {
 
-std::string StrHash(std::string_view tool_name, std::string_view data) {
-  const std::optional<Algorithm> algorithm = AlgorithmOf(tool_name);
-  if (!algorithm) return {};
-  Hasher hasher(*algorithm);
-  if (!hasher.Update(data.data(), data.size())) return {};
-  return hasher.FinishHex();
+std::optional<std::string> StrHash(const Tool& tool, std::string_view data) {
+  std::optional<Hasher> hasher = Hasher::Create(tool);
+  if (!hasher || !hasher->Update(data.data(), data.size())) return std::nullopt;
+  return hasher->FinishHex();
 }
 
 }  // namespace digest

@@ -1,14 +1,16 @@
 // One-shot digest of bytes in memory.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "tools/hash_names.h"
+
 namespace digest {
 
-// The lower-case hex digest of `data` under the algorithm of `tool_name`, a
-// name from HashNames. Empty when the name is not in the table or the digest
-// could not be computed.
-std::string StrHash(std::string_view tool_name, std::string_view data);
+// The lower-case hex digest of `data` under the tool's algorithm. nullopt
+// only when libcrypto cannot set the digest up (out of memory).
+std::optional<std::string> StrHash(const Tool& tool, std::string_view data);
 
 }  // namespace digest

@@ -46,8 +46,8 @@ void InstallShortcut(std::string_view directory) {
   if (!install_directory || !IsDirectory(*install_directory)) return;
   if (!install_directory->ends_with('/')) *install_directory += '/';
 
-  for (const std::string_view name : HashNames) {
-    const std::string link = *install_directory + std::string(name);
+  for (const Tool& tool : HashNames) {
+    const std::string link = *install_directory + std::string(tool.name);
     const bool made = MakeHardLink(*executable, link);
     const std::string message =
         "为 " + link + "\t<<===>>\t" + *executable + (made ? " 创建了硬链接\n" : " 创建链接错误\n");

@@ -24,24 +24,24 @@ void Dispatch(Options options) {
   }
 
   std::vector<std::string>& paths = options.remaining;
-  std::optional<std::size_t> tool = FindTool(GetFileName());
+  std::optional<Tool> tool = FindTool(GetFileName());
   if (!tool) {
     if (paths.empty()) return;
     tool = FindTool(paths.front());
     if (!tool) return;
     paths.erase(paths.begin());
   }
-  const std::string_view tool_name = HashNames[*tool];
 
   if (paths.empty()) {
-    StdinHash(tool_name);
+    StdinHash(*tool);
     return;
   }
   const std::vector<std::string> files = GetFileList(paths);
   if (files.empty()) return;
   // One digest context serves every file of the run.
-  Hasher hasher(*AlgorithmOf(tool_name));
-  for (const std::string& file : files) FileHash(hasher, file);
+  std::optional<Hasher> hasher = Hasher::Create(*tool);
+  if (!hasher) return;
+  for (const std::string& file : files) FileHash(*hasher, file);
 }
 
 }  // namespace digest

@@ -21,11 +21,11 @@ bool IsDotOrDotDot(const char* name) {
 }  // namespace
 
 bool ListDirectory(const std::string& path, std::vector<std::string>& names) {
-  UniqueFd fd = OpenForReading(path, O_DIRECTORY);
-  if (!fd.valid()) return false;
-  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd.get()));
+  std::optional<UniqueFd> fd = OpenForReading(path, O_DIRECTORY);
+  if (!fd) return false;
+  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd->get()));
   if (!dir) return false;
-  static_cast<void>(fd.release());  // closedir owns it now
+  static_cast<void>(fd->release());  // closedir owns it now
   while (const dirent* entry = ::readdir(dir.get())) {
     if (!IsDotOrDotDot(entry->d_name)) names.emplace_back(entry->d_name);
   }

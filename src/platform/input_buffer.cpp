@@ -51,10 +51,10 @@ bool InputBuffer::ReadToEnd(int fd) {
   if (!Reserve(wanted)) return false;
   for (;;) {
     if (size_ == capacity_ && !Reserve(capacity_ * 2)) return false;
-    const ssize_t got = ReadSome(fd, data_ + size_, capacity_ - size_);
-    if (got == 0) return true;
-    if (got < 0) return false;
-    size_ += static_cast<std::size_t>(got);
+    const std::optional<std::size_t> got = ReadSome(fd, data_ + size_, capacity_ - size_);
+    if (!got) return false;
+    if (*got == 0) return true;
+    size_ += *got;
   }
 }
 

@@ -15,6 +15,17 @@ constexpr Range kPrintable[] = {
 #include "platform/printable_ranges.inc"
 };
 
+// The binary search below needs the ranges in order, each well-formed and
+// apart from the next.
+constexpr bool SortedAndDisjoint() {
+  for (std::size_t i = 0; i < std::size(kPrintable); ++i) {
+    if (kPrintable[i].low > kPrintable[i].high) return false;
+    if (i > 0 && kPrintable[i - 1].high >= kPrintable[i].low) return false;
+  }
+  return true;
+}
+static_assert(SortedAndDisjoint(), "printable_ranges.inc must be sorted and free of overlaps");
+
 }  // namespace
 
 bool IsPrintable(char32_t c) {

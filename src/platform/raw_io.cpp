@@ -32,19 +32,20 @@ void WriteAll(int fd, std::string_view data) {
   }
 }
 
-UniqueFd OpenForReading(const std::string& path, int flags) {
+std::optional<UniqueFd> OpenForReading(const std::string& path, int flags) {
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_LARGEFILE | flags);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return std::nullopt;
   return UniqueFd(fd);
 }
 
-ssize_t ReadSome(int fd, void* buffer, std::size_t size) {
+std::optional<std::size_t> ReadSome(int fd, void* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(fd, buffer, size);
-    if (got >= 0) return got;
-    if (errno != EINTR && !WaitIfWouldBlock(fd, POLLIN)) return -1;
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR && !WaitIfWouldBlock(fd, POLLIN)) return std::nullopt;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,11 +19,12 @@ void WriteAll(int fd, std::string_view data);
 
 // Opens `path` read-only with close-on-exec and large-file access, retrying
 // an interrupted open. Extra `flags` (such as O_DIRECTORY) are added.
-UniqueFd OpenForReading(const std::string& path, int flags = 0);
+// nullopt when the open fails.
+std::optional<UniqueFd> OpenForReading(const std::string& path, int flags = 0);
 
 // Reads up to `size` bytes, retrying interrupted reads and waiting on a
 // descriptor left non-blocking (an inherited standard input may be). Returns
-// the count, 0 at the end of the input, or -1 on error.
-ssize_t ReadSome(int fd, void* buffer, std::size_t size);
+// the count, 0 at the end of the input; nullopt when the read fails.
+std::optional<std::size_t> ReadSome(int fd, void* buffer, std::size_t size);
 
 }  // namespace digest

@@ -21,7 +21,6 @@ class UniqueFd {
   ~UniqueFd() { Reset(); }
 
   int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
   // Gives up ownership without closing.
   [[nodiscard]] int release() { return std::exchange(fd_, -1); }
   // Closing cannot be retried usefully on Linux, so its result is not looked at.

@@ -25,7 +25,4 @@ Utf8Unit DecodeUtf8(std::string_view text, std::size_t pos);
 // empty), giving the same unit as a forward reading of the whole text would.
 Utf8Unit DecodeLastUtf8(std::string_view text);
 
-// Appends the UTF-8 encoding of a valid code point.
-void AppendUtf8(std::string& out, char32_t code_point);
-
 }  // namespace digest

@@ -1,34 +1,36 @@
 #include "tools/hash_names.h"
 
 namespace digest {
+namespace {
 
-std::optional<std::size_t> FindTool(std::string_view name) {
+// Lookup takes the first match, and tool names double as file names: keep
+// them distinct, short and plain.
+constexpr bool IsPlainName(std::string_view name) {
+  if (name.size() < 6 || name.size() > 10) return false;
+  for (const char c : name) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+constexpr bool TableIsWellFormed() {
   for (std::size_t i = 0; i < HashNames.size(); ++i) {
-    if (HashNames[i] == name) return i;
+    if (!IsPlainName(HashNames[i].name) || HashNames[i].digest_length == 0) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (HashNames[i].name == HashNames[j].name) return false;
+    }
+  }
+  return true;
+}
+static_assert(TableIsWellFormed());
+
+}  // namespace
+
+std::optional<Tool> FindTool(std::string_view name) {
+  for (const Tool& tool : HashNames) {
+    if (tool.name == name) return tool;
   }
   return std::nullopt;
-}
-
-std::optional<Algorithm> AlgorithmOf(std::string_view tool_name) {
-  const std::optional<std::size_t> index = FindTool(tool_name);
-  if (!index) return std::nullopt;
-  // The enumerators follow the table's order.
-  return static_cast<Algorithm>(*index);
-}
-
-std::size_t DigestLength(Algorithm algorithm) {
-  switch (algorithm) {
-    case Algorithm::kMd5: return 16;
-    case Algorithm::kSha1: return 20;
-    case Algorithm::kSha256: return 32;
-    case Algorithm::kSha384: return 48;
-    case Algorithm::kSha512: return 64;
-    case Algorithm::kSha3_224: return 28;
-    case Algorithm::kSha3_256: return 32;
-    case Algorithm::kSha3_384: return 48;
-    case Algorithm::kSha3_512: return 64;
-  }
-  return 0;
 }
 
 }  // namespace digest

@@ -1,4 +1,4 @@
-// The nine tool names and the digest algorithm each one stands for.
+// The nine tools: each name with its digest algorithm and digest length.
 #pragma once
 
 #include <array>
@@ -8,32 +8,28 @@
 
 namespace digest {
 
-enum class Algorithm {
-  kMd5,
-  kSha1,
-  kSha256,
-  kSha384,
-  kSha512,
-  kSha3_224,
-  kSha3_256,
-  kSha3_384,
-  kSha3_512,
+struct Tool {
+  std::string_view name;      // what the executable or the first argument must be
+  const char* algorithm;      // libcrypto's name for the digest
+  std::size_t digest_length;  // in bytes; the hex digest has twice as many digits
 };
 
-// In this order the installer creates and reports its links.
-inline constexpr std::array<std::string_view, 9> HashNames = {
-    "md5sum",     "sha1sum",    "sha256sum",  "sha384sum",  "sha512sum",
-    "sha3sum224", "sha3sum256", "sha3sum384", "sha3sum512",
-};
+// In this order the installer creates and reports its links. src/tools/tools.txt
+// holds the same list for the build, the install scripts and the benchmarks.
+inline constexpr std::array<Tool, 9> HashNames = {{
+    {"md5sum", "MD5", 16},
+    {"sha1sum", "SHA1", 20},
+    {"sha256sum", "SHA2-256", 32},
+    {"sha384sum", "SHA2-384", 48},
+    {"sha512sum", "SHA2-512", 64},
+    {"sha3sum224", "SHA3-224", 28},
+    {"sha3sum256", "SHA3-256", 32},
+    {"sha3sum384", "SHA3-384", 48},
+    {"sha3sum512", "SHA3-512", 64},
+}};
 
-// Index of the entry equal to `name` byte for byte (no case folding, no
-// trimming), or empty when no entry is.
-std::optional<std::size_t> FindTool(std::string_view name);
-
-// The algorithm of a tool name from the table; empty for any other name.
-std::optional<Algorithm> AlgorithmOf(std::string_view tool_name);
-
-// Digest length in bytes: 16 for MD5 up to 64 for SHA-512 and SHA3-512.
-std::size_t DigestLength(Algorithm algorithm);
+// The entry whose name equals `name` byte for byte (no case folding, no
+// trimming, no partial match); nullopt when no entry does.
+std::optional<Tool> FindTool(std::string_view name);
 
 }  // namespace digest

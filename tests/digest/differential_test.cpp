@@ -30,10 +30,7 @@ class DifferentialTest : public ::testing::Test {
   }
 
   std::string Ours(const std::string& tool) {
-    testing::Invocation inv;
-    inv.argv = {"digest", tool, "f*"};
-    inv.working_directory = dir_.path();
-    return testing::Run(inv).out;
+    return testing::RunIn(dir_, {"digest", tool, "f*"}).out;
   }
 
   testing::TempDir dir_;

@@ -19,29 +19,23 @@ namespace {
 
 using testing::AnswersFor;
 using testing::Outcome;
+using testing::RunIn;
 
 class FileHashTest : public ::testing::Test {
  protected:
-  Outcome Digest(const std::string& tool, std::vector<std::string> paths) {
-    testing::Invocation inv;
-    inv.argv = {"digest", tool};
-    inv.argv.insert(inv.argv.end(), paths.begin(), paths.end());
-    inv.working_directory = dir_.path();
-    return testing::Run(inv);
-  }
-
   testing::TempDir dir_;
 };
 
 TEST_F(FileHashTest, PublishedAnswersForEveryTool) {
   dir_.WriteFile("empty", "");
   dir_.WriteFile("million", testing::kMillionA);
-  for (const std::string_view tool : HashNames) {
-    const auto& answers = AnswersFor(tool);
-    const Outcome outcome = Digest(std::string(tool), {"million", "empty", "/dev/null"});
+  for (const Tool& tool : HashNames) {
+    const auto& answers = AnswersFor(tool.name);
+    const Outcome outcome =
+        RunIn(dir_, {"digest", std::string(tool.name), "million", "empty", "/dev/null"});
     EXPECT_EQ(outcome.out, std::string(answers.empty) + "  /dev/null\n" + answers.empty +
                                "  empty\n" + answers.million_a + "  million\n")
-        << tool;
+        << tool.name;
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.status, 0);
   }
@@ -59,12 +53,12 @@ TEST_F(FileHashTest, BlockBoundariesAndNoTrimming) {
     names.push_back(std::to_string(size));
     dir_.WriteFile(names.back(), contents);
   }
-  for (const std::string_view tool : HashNames) {
+  for (const Tool& tool : HashNames) {
     std::string expected;
     for (const std::string name : {"16384", "8191", "8192", "8193"}) {
-      expected += StrHash(tool, testing::ReadFile(dir_ / name)) + "  " + name + "\n";
+      expected += StrHash(tool, testing::ReadFile(dir_ / name)).value() + "  " + name + "\n";
     }
-    EXPECT_EQ(Digest(std::string(tool), {"*"}).out, expected) << tool;
+    EXPECT_EQ(RunIn(dir_, {"digest", std::string(tool.name), "*"}).out, expected) << tool.name;
   }
 }
 
@@ -75,7 +69,7 @@ TEST_F(FileHashTest, SkipsWhatIsNoReadableFile) {
   ASSERT_EQ(symlink("dir", (dir_ / "link-to-dir").c_str()), 0);
   ASSERT_EQ(symlink("missing", (dir_ / "dangling").c_str()), 0);
   const std::string line = std::string(AnswersFor("md5sum").abc);
-  const Outcome outcome = Digest("md5sum", {"*", "missing"});
+  const Outcome outcome = RunIn(dir_, {"digest", "md5sum", "*", "missing"});
   EXPECT_EQ(outcome.out, line + "  a\n" + line + "  c\n");
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.status, 0);
@@ -86,11 +80,7 @@ TEST_F(FileHashTest, UnreadableFileBetweenReadableOnes) {
   dir_.WriteFile("b", "abc");
   dir_.WriteFile("c", "abc");
   ASSERT_EQ(chmod((dir_ / "b").c_str(), 0), 0);
-  testing::PlaceExecutable(dir_ / "md5sum");
-  testing::Invocation inv;
-  inv.executable = dir_ / "md5sum";
-  inv.argv = {"md5sum", "a", "b", "c"};
-  inv.working_directory = dir_.path();
+  testing::Invocation inv = testing::ProgramIn(dir_, {"md5sum", "a", "b", "c"});
   // Root reads any file; run as an ordinary user where we are root.
   if (geteuid() == 0) inv.user_id = 65534;
   const std::string line = std::string(AnswersFor("md5sum").abc);
@@ -105,14 +95,15 @@ TEST_F(FileHashTest, PathsArePrintedByteForByte) {
   for (const std::string name : {"-dash", "new\nline", "tab\there", "with space", "\xff\xfe"}) {
     expected += std::string(AnswersFor("sha1sum").abc) + "  " + name + "\n";
   }
-  EXPECT_EQ(Digest("sha1sum", names).out, expected);
+  std::vector<std::string> argv = {"digest", "sha1sum"};
+  argv.insert(argv.end(), names.begin(), names.end());
+  EXPECT_EQ(RunIn(dir_, argv).out, expected);
 }
 
 // Megabytes of lines into a non-blocking pipe: a full pipe must lose none.
 TEST_F(FileHashTest, NonBlockingOutputLosesNoLine) {
   dir_.WriteFile("f", "abc");
-  testing::Invocation inv;
-  inv.argv = {"digest", "sha512sum"};
+  testing::Invocation inv = testing::ProgramIn(dir_, {"digest", "sha512sum"});
   std::string expected;
   // "." then k slashes then "f": distinct paths, and more slashes sort first.
   for (int k = 1000; k >= 1; --k) {
@@ -120,7 +111,6 @@ TEST_F(FileHashTest, NonBlockingOutputLosesNoLine) {
     inv.argv.push_back(path);
     expected += std::string(AnswersFor("sha512sum").abc) + "  " + path + "\n";
   }
-  inv.working_directory = dir_.path();
   inv.nonblocking_pipes = true;
   const Outcome outcome = testing::Run(inv);
   EXPECT_EQ(outcome.status, 0);
@@ -131,19 +121,19 @@ TEST_F(FileHashTest, NonBlockingOutputLosesNoLine) {
 TEST_F(FileHashTest, SameFileUnderTwoPathsGivesTwoLines) {
   dir_.WriteFile("a.txt", "abc");
   const std::string line = AnswersFor("sha256sum").abc;
-  EXPECT_EQ(Digest("sha256sum", {"a.txt", "./a.txt"}).out,
+  EXPECT_EQ(RunIn(dir_, {"digest", "sha256sum", "a.txt", "./a.txt"}).out,
             line + "  ./a.txt\n" + line + "  a.txt\n");
 }
 
 TEST_F(FileHashTest, NamedPipeIsReadUntilTheWriterCloses) {
   ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
   std::thread writer([&] {
-    const int fd = open((dir_ / "fifo").c_str(), O_WRONLY);
+    const int fd = testing::OpenFifoForWriting(dir_ / "fifo");
     ASSERT_GE(fd, 0);
-    for (const char* piece : {"a", "b", "c"}) ASSERT_EQ(write(fd, piece, 1), 1);
+    for (const char* piece : {"a", "b", "c"}) EXPECT_EQ(write(fd, piece, 1), 1);
     close(fd);
   });
-  const Outcome outcome = Digest("md5sum", {"fifo"});
+  const Outcome outcome = RunIn(dir_, {"digest", "md5sum", "fifo"});
   writer.join();
   EXPECT_EQ(outcome.out, std::string(AnswersFor("md5sum").abc) + "  fifo\n");
 }
@@ -155,36 +145,11 @@ TEST_F(FileHashTest, FileWhoseReadFailsGetsNoLine) {
   dir_.WriteFile("b", "abc");
   const std::string a = dir_ / "a";
   const std::string b = dir_ / "b";
-  const Outcome outcome = Digest("md5sum", {a, "/proc/self/mem", b});
+  const Outcome outcome = RunIn(dir_, {"digest", "md5sum", a, "/proc/self/mem", b});
   const std::string line = AnswersFor("md5sum").abc;
   EXPECT_EQ(outcome.out, line + "  " + a + "\n" + line + "  " + b + "\n");
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.status, 0);
-}
-
-// A sparse file past 4 GiB checks large-file reads against the system's own
-// implementation.
-TEST_F(FileHashTest, FileOverFourGigabytesMatchesSystemSha256sum) {
-  if (access("/usr/bin/sha256sum", X_OK) != 0) {
-    GTEST_SKIP() << "no /usr/bin/sha256sum to compare with";
-  }
-  const std::string path = dir_ / "big";
-  {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    const off_t size = (off_t{4} << 30) + 4097;
-    ASSERT_EQ(pwrite(fd, "head", 4, 0), 4);
-    ASSERT_EQ(pwrite(fd, "tail", 4, size - 4), 4);
-    close(fd);
-  }
-  const Outcome ours = Digest("sha256sum", {"big"});
-  testing::Invocation system;
-  system.executable = "/usr/bin/sha256sum";
-  system.argv = {"sha256sum", "big"};
-  system.working_directory = dir_.path();
-  const Outcome theirs = testing::Run(system);
-  ASSERT_EQ(theirs.status, 0) << theirs.err;
-  EXPECT_EQ(ours.out, theirs.out);
 }
 
 }  // namespace

@@ -21,36 +21,43 @@ class KnownAnswerTest : public ::testing::TestWithParam<KnownAnswers> {};
 
 TEST_P(KnownAnswerTest, StrHashGivesThePublishedDigests) {
   const KnownAnswers& a = GetParam();
-  EXPECT_EQ(StrHash(a.tool, ""), a.empty);
-  EXPECT_EQ(StrHash(a.tool, "abc"), a.abc);
-  EXPECT_EQ(StrHash(a.tool, k448Bits), a.bits448);
-  EXPECT_EQ(StrHash(a.tool, kMillionA), a.million_a);
+  const Tool tool = *FindTool(a.tool);
+  EXPECT_EQ(StrHash(tool, ""), a.empty);
+  EXPECT_EQ(StrHash(tool, "abc"), a.abc);
+  EXPECT_EQ(StrHash(tool, k448Bits), a.bits448);
+  EXPECT_EQ(StrHash(tool, kMillionA), a.million_a);
 }
 
 // The same message fed in uneven pieces, with the hasher reused, must give
-// the same digest as in one piece.
-TEST_P(KnownAnswerTest, HasherIsIncrementalAndReusable) {
+// the same digest as in one piece; a clone goes on from where it was made.
+TEST_P(KnownAnswerTest, HasherIsIncrementalReusableAndClonable) {
   const KnownAnswers& a = GetParam();
-  Hasher hasher(*AlgorithmOf(a.tool));
-  ASSERT_TRUE(hasher.ok());
+  std::optional<Hasher> hasher = Hasher::Create(*FindTool(a.tool));
+  ASSERT_TRUE(hasher);
+  std::optional<Hasher> clone;
   for (std::size_t offset = 0; offset < kMillionA.size();) {
     const std::size_t piece = std::min<std::size_t>(offset % 9973 + 1, kMillionA.size() - offset);
-    ASSERT_TRUE(hasher.Update(kMillionA.data() + offset, piece));
+    ASSERT_TRUE(hasher->Update(kMillionA.data() + offset, piece));
     offset += piece;
+    if (!clone && offset >= kMillionA.size() / 2) {
+      clone = hasher->Clone();
+      ASSERT_TRUE(clone);
+      ASSERT_TRUE(clone->Update(kMillionA.data() + offset, kMillionA.size() - offset));
+    }
   }
-  EXPECT_EQ(hasher.FinishHex(), a.million_a);
-  ASSERT_TRUE(hasher.Reset());
-  ASSERT_TRUE(hasher.Update("abc", 3));
-  EXPECT_EQ(hasher.FinishHex(), a.abc);
+  EXPECT_EQ(hasher->FinishHex(), a.million_a);
+  EXPECT_EQ(clone->FinishHex(), a.million_a);
+  ASSERT_TRUE(hasher->Restart());
+  ASSERT_TRUE(hasher->Update("abc", 3));
+  EXPECT_EQ(hasher->FinishHex(), a.abc);
+  // The clone keeps its own algorithm after its original is gone.
+  hasher.reset();
+  ASSERT_TRUE(clone->Restart());
+  EXPECT_EQ(clone->FinishHex(), a.empty);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTools, KnownAnswerTest, ::testing::ValuesIn(kAnswers),
                          [](const auto& info) { return std::string(info.param.tool); });
-
-TEST(StrHashTest, NameOutsideTheTableGivesNothing) {
-  EXPECT_EQ(StrHash("MD5SUM", "abc"), "");
-  EXPECT_EQ(StrHash("sha224sum", "abc"), "");
-}
 
 TEST(HexEncodeTest, HighHalfFirstLowerCase) {
   const unsigned char bytes[] = {0x00, 0x0f, 0xa5, 0xff};

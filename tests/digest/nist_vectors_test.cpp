@@ -20,10 +20,10 @@ std::string FromHex(const std::string& hex) {
   return bytes;
 }
 
-std::string Digest(Algorithm algorithm, const std::string& message) {
-  Hasher hasher(algorithm);
-  hasher.Update(message.data(), message.size());
-  return hasher.FinishHex();
+std::string Digest(const char* tool, const std::string& message) {
+  std::optional<Hasher> hasher = Hasher::Create(*FindTool(tool));
+  if (!hasher || !hasher->Update(message.data(), message.size())) return "";
+  return hasher->FinishHex().value_or("");
 }
 
 // The "key = value" lines of a response file, in order.
@@ -42,9 +42,12 @@ std::vector<std::pair<std::string, std::string>> ReadFields(const std::string& f
 }
 
 struct MessageFile {
-  Algorithm algorithm;
+  const char* tool;
   const char* file;
 };
+
+// Names the case by its file in test listings, not by its bytes.
+void PrintTo(const MessageFile& p, std::ostream* os) { *os << p.file; }
 
 class MessageVectorTest : public ::testing::TestWithParam<MessageFile> {};
 
@@ -59,45 +62,46 @@ TEST_P(MessageVectorTest, EveryVectorMatches) {
       message = length_bits == 0 ? "" : FromHex(value);
       ASSERT_EQ(message.size() * 8, length_bits);
     } else if (key == "MD") {
-      EXPECT_EQ(Digest(GetParam().algorithm, message), value) << "Len = " << length_bits;
+      EXPECT_EQ(Digest(GetParam().tool, message), value) << "Len = " << length_bits;
       ++checked;
     }
   }
   EXPECT_GT(checked, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cavp, MessageVectorTest,
-    ::testing::Values(MessageFile{Algorithm::kMd5, "MD5/rfc-1321.txt"},
-                      MessageFile{Algorithm::kSha1, "SHA1/SHA1ShortMsg.rsp"},
-                      MessageFile{Algorithm::kSha1, "SHA1/SHA1LongMsg.rsp"},
-                      MessageFile{Algorithm::kSha256, "SHA2/SHA256ShortMsg.rsp"},
-                      MessageFile{Algorithm::kSha256, "SHA2/SHA256LongMsg.rsp"},
-                      MessageFile{Algorithm::kSha384, "SHA2/SHA384ShortMsg.rsp"},
-                      MessageFile{Algorithm::kSha384, "SHA2/SHA384LongMsg.rsp"},
-                      MessageFile{Algorithm::kSha512, "SHA2/SHA512ShortMsg.rsp"},
-                      MessageFile{Algorithm::kSha512, "SHA2/SHA512LongMsg.rsp"},
-                      MessageFile{Algorithm::kSha3_224, "SHA3/SHA3_224ShortMsg.rsp"},
-                      MessageFile{Algorithm::kSha3_224, "SHA3/SHA3_224LongMsg.rsp"},
-                      MessageFile{Algorithm::kSha3_256, "SHA3/SHA3_256ShortMsg.rsp"},
-                      MessageFile{Algorithm::kSha3_256, "SHA3/SHA3_256LongMsg.rsp"},
-                      MessageFile{Algorithm::kSha3_384, "SHA3/SHA3_384ShortMsg.rsp"},
-                      MessageFile{Algorithm::kSha3_384, "SHA3/SHA3_384LongMsg.rsp"},
-                      MessageFile{Algorithm::kSha3_512, "SHA3/SHA3_512ShortMsg.rsp"},
-                      MessageFile{Algorithm::kSha3_512, "SHA3/SHA3_512LongMsg.rsp"}),
-    [](const auto& info) {
-      std::string name = info.param.file;
-      for (char& c : name) {
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cavp, MessageVectorTest,
+                         ::testing::Values(MessageFile{"md5sum", "MD5/rfc-1321.txt"},
+                                           MessageFile{"sha1sum", "SHA1/SHA1ShortMsg.rsp"},
+                                           MessageFile{"sha1sum", "SHA1/SHA1LongMsg.rsp"},
+                                           MessageFile{"sha256sum", "SHA2/SHA256ShortMsg.rsp"},
+                                           MessageFile{"sha256sum", "SHA2/SHA256LongMsg.rsp"},
+                                           MessageFile{"sha384sum", "SHA2/SHA384ShortMsg.rsp"},
+                                           MessageFile{"sha384sum", "SHA2/SHA384LongMsg.rsp"},
+                                           MessageFile{"sha512sum", "SHA2/SHA512ShortMsg.rsp"},
+                                           MessageFile{"sha512sum", "SHA2/SHA512LongMsg.rsp"},
+                                           MessageFile{"sha3sum224", "SHA3/SHA3_224ShortMsg.rsp"},
+                                           MessageFile{"sha3sum224", "SHA3/SHA3_224LongMsg.rsp"},
+                                           MessageFile{"sha3sum256", "SHA3/SHA3_256ShortMsg.rsp"},
+                                           MessageFile{"sha3sum256", "SHA3/SHA3_256LongMsg.rsp"},
+                                           MessageFile{"sha3sum384", "SHA3/SHA3_384ShortMsg.rsp"},
+                                           MessageFile{"sha3sum384", "SHA3/SHA3_384LongMsg.rsp"},
+                                           MessageFile{"sha3sum512", "SHA3/SHA3_512ShortMsg.rsp"},
+                                           MessageFile{"sha3sum512", "SHA3/SHA3_512LongMsg.rsp"}),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           for (char& c : name) {
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 struct MonteFile {
-  Algorithm algorithm;
+  const char* tool;
   const char* file;
   bool sha3;  // SHA-3 chains single digests; SHA-1/2 hash three at a time
 };
+
+void PrintTo(const MonteFile& p, std::ostream* os) { *os << p.file; }
 
 class MonteCarloTest : public ::testing::TestWithParam<MonteFile> {};
 
@@ -110,11 +114,11 @@ TEST_P(MonteCarloTest, EveryCheckpointMatches) {
       seed = FromHex(value);
     } else if (key == "MD") {
       if (p.sha3) {
-        for (int i = 0; i < 1000; ++i) seed = FromHex(Digest(p.algorithm, seed));
+        for (int i = 0; i < 1000; ++i) seed = FromHex(Digest(p.tool, seed));
       } else {
         std::string md[3] = {seed, seed, seed};
         for (int i = 3; i < 1003; ++i) {
-          std::string next = FromHex(Digest(p.algorithm, md[0] + md[1] + md[2]));
+          std::string next = FromHex(Digest(p.tool, md[0] + md[1] + md[2]));
           md[0] = std::move(md[1]);
           md[1] = std::move(md[2]);
           md[2] = std::move(next);
@@ -129,21 +133,20 @@ TEST_P(MonteCarloTest, EveryCheckpointMatches) {
   EXPECT_EQ(checked, 100u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cavp, MonteCarloTest,
-    ::testing::Values(MonteFile{Algorithm::kSha1, "SHA1/SHA1Monte.rsp", false},
-                      MonteFile{Algorithm::kSha256, "SHA2/SHA256Monte.rsp", false},
-                      MonteFile{Algorithm::kSha384, "SHA2/SHA384Monte.rsp", false},
-                      MonteFile{Algorithm::kSha512, "SHA2/SHA512Monte.rsp", false},
-                      MonteFile{Algorithm::kSha3_224, "SHA3/SHA3_224Monte.rsp", true},
-                      MonteFile{Algorithm::kSha3_256, "SHA3/SHA3_256Monte.rsp", true},
-                      MonteFile{Algorithm::kSha3_384, "SHA3/SHA3_384Monte.rsp", true},
-                      MonteFile{Algorithm::kSha3_512, "SHA3/SHA3_512Monte.rsp", true}),
-    [](const auto& info) {
-      std::string name = info.param.file;
-      name = name.substr(name.find('/') + 1);
-      return name.substr(0, name.find('.'));
-    });
+INSTANTIATE_TEST_SUITE_P(Cavp, MonteCarloTest,
+                         ::testing::Values(MonteFile{"sha1sum", "SHA1/SHA1Monte.rsp", false},
+                                           MonteFile{"sha256sum", "SHA2/SHA256Monte.rsp", false},
+                                           MonteFile{"sha384sum", "SHA2/SHA384Monte.rsp", false},
+                                           MonteFile{"sha512sum", "SHA2/SHA512Monte.rsp", false},
+                                           MonteFile{"sha3sum224", "SHA3/SHA3_224Monte.rsp", true},
+                                           MonteFile{"sha3sum256", "SHA3/SHA3_256Monte.rsp", true},
+                                           MonteFile{"sha3sum384", "SHA3/SHA3_384Monte.rsp", true},
+                                           MonteFile{"sha3sum512", "SHA3/SHA3_512Monte.rsp", true}),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           name = name.substr(name.find('/') + 1);
+                           return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace
 }  // namespace digest

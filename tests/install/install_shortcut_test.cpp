@@ -26,12 +26,10 @@ class InstallTest : public ::testing::Test {
     testing::PlaceExecutable(exe_);
   }
 
-  Outcome Install(const std::string& target, const std::string& cwd = "",
+  // Runs bin/digest -install `target` from the temporary directory.
+  Outcome Install(const std::string& target,
                   std::vector<std::pair<std::string, std::optional<std::string>>> env = {}) {
-    testing::Invocation inv;
-    inv.executable = exe_;
-    inv.argv = {"digest", "-install", target};
-    inv.working_directory = cwd;
+    testing::Invocation inv = testing::ProgramIn(dir_, {"bin/digest", "-install", target});
     inv.environment = std::move(env);
     return testing::Run(inv);
   }
@@ -41,7 +39,7 @@ class InstallTest : public ::testing::Test {
   std::string Messages(const std::string& directory, std::vector<bool> made) const {
     std::string text;
     for (std::size_t i = 0; i < HashNames.size(); ++i) {
-      text += "为 " + directory + std::string(HashNames[i]) + "\t<<===>>\t" + exe_ +
+      text += "为 " + directory + std::string(HashNames[i].name) + "\t<<===>>\t" + exe_ +
               (made[i] ? " 创建了硬链接\n" : " 创建链接错误\n");
     }
     return text;
@@ -59,8 +57,8 @@ TEST_F(InstallTest, NineHardLinksThenNineFailures) {
   EXPECT_EQ(first.out, Messages(target + "/", all_made_));
   EXPECT_EQ(first.err, "");
   EXPECT_EQ(first.status, 0);
-  for (const std::string_view name : HashNames) {
-    EXPECT_EQ(InodeOf(target + "/" + std::string(name)), InodeOf(exe_)) << name;
+  for (const Tool& tool : HashNames) {
+    EXPECT_EQ(InodeOf(target + "/" + std::string(tool.name)), InodeOf(exe_)) << tool.name;
   }
   // A second run replaces nothing.
   Outcome second = Install(target + "/");
@@ -79,16 +77,16 @@ TEST_F(InstallTest, ExistingNameIsLeftUntouched) {
 
 TEST_F(InstallTest, LinksRunAsTheirOwnTools) {
   ASSERT_EQ(Install(dir_ / "target").status, 0);
-  for (const std::string_view name : HashNames) {
-    const std::string tool(name);
-    const Outcome outcome = testing::Run(dir_ / ("target/" + tool), {}, "abc");
-    EXPECT_EQ(outcome.out, std::string(testing::AnswersFor(tool).abc) + "\n") << tool;
+  for (const Tool& tool : HashNames) {
+    const std::string name(tool.name);
+    const Outcome outcome = testing::RunIn(dir_, {"target/" + name}, "abc");
+    EXPECT_EQ(outcome.out, std::string(testing::AnswersFor(name).abc) + "\n") << name;
   }
 }
 
 TEST_F(InstallTest, DirectoryArgumentIsMadeAbsoluteAndCleaned) {
   dir_.MakeDir("sub");
-  EXPECT_EQ(Install("sub/..//target/./", dir_.path(), {{"PWD", std::nullopt}}).out,
+  EXPECT_EQ(Install("sub/..//target/./", {{"PWD", std::nullopt}}).out,
             Messages(dir_ / "target/", all_made_));
   EXPECT_EQ(Install(dir_.path() + "//sub/../target/.").out, Messages(dir_ / "target/", none_made_));
 }
@@ -96,13 +94,11 @@ TEST_F(InstallTest, DirectoryArgumentIsMadeAbsoluteAndCleaned) {
 TEST_F(InstallTest, WorkingDirectoryFromPwdOnlyWhenItIsTheSameDirectory) {
   ASSERT_EQ(symlink(dir_.path().c_str(), (dir_ / "alias").c_str()), 0);
   // PWD names the working directory through a symbolic link: its name is kept.
-  EXPECT_EQ(Install("target", dir_.path(), {{"PWD", dir_ / "alias"}}).out,
+  EXPECT_EQ(Install("target", {{"PWD", dir_ / "alias"}}).out,
             Messages(dir_ / "alias/target/", all_made_));
   // A PWD naming another directory, or a relative one, is not believed.
-  EXPECT_EQ(Install("target", dir_.path(), {{"PWD", dir_ / "bin"}}).out,
-            Messages(dir_ / "target/", none_made_));
-  EXPECT_EQ(Install("target", dir_.path(), {{"PWD", "."}}).out,
-            Messages(dir_ / "target/", none_made_));
+  EXPECT_EQ(Install("target", {{"PWD", dir_ / "bin"}}).out, Messages(dir_ / "target/", none_made_));
+  EXPECT_EQ(Install("target", {{"PWD", "."}}).out, Messages(dir_ / "target/", none_made_));
 }
 
 TEST_F(InstallTest, SymbolicLinkToADirectoryKeepsItsName) {
@@ -123,14 +119,10 @@ TEST_F(InstallTest, NoDirectoryMeansNoOutput) {
 
 TEST_F(InstallTest, ExecutableNamedAfterATool) {
   const std::string md5sum = dir_ / "bin/md5sum";
-  testing::PlaceExecutable(md5sum);
-  testing::Invocation inv;
-  inv.executable = md5sum;
-  inv.argv = {"md5sum", "-install", dir_ / "bin"};
-  const Outcome outcome = testing::Run(inv);
+  const Outcome outcome = testing::RunIn(dir_, {"bin/md5sum", "-install", dir_ / "bin"});
   std::string expected;
   for (std::size_t i = 0; i < HashNames.size(); ++i) {
-    expected += "为 " + dir_ / "bin/" + std::string(HashNames[i]) + "\t<<===>>\t" + md5sum +
+    expected += "为 " + dir_ / "bin/" + std::string(HashNames[i].name) + "\t<<===>>\t" + md5sum +
                 (i == 0 ? " 创建链接错误\n" : " 创建了硬链接\n");
   }
   EXPECT_EQ(outcome.out, expected);
@@ -152,10 +144,8 @@ TEST_F(InstallTest, AnotherFileSystemFailsEveryLink) {
 }
 
 TEST_F(InstallTest, BannerTakesPrecedence) {
-  testing::Invocation inv;
-  inv.executable = exe_;
-  inv.argv = {"digest", "-author", "-install", dir_ / "target"};
-  const Outcome outcome = testing::Run(inv);
+  const Outcome outcome =
+      testing::RunIn(dir_, {"bin/digest", "-author", "-install", dir_ / "target"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(InodeOf(dir_ / "target/md5sum"), 0u) << "no link may be made";
   EXPECT_TRUE(outcome.out.starts_with("welcome to our website "));

@@ -33,8 +33,8 @@ TEST(PackagingTest, InstallsExecutableToolLinksManPagesAndCompletion) {
   const ino_t digest = InodeOf(prefix + "/bin/digest");
   ASSERT_NE(digest, 0u);
   dir.WriteFile("abc.txt", "abc");
-  for (const std::string_view name : HashNames) {
-    const std::string tool(name);
+  for (const Tool& entry : HashNames) {
+    const std::string tool(entry.name);
     EXPECT_EQ(InodeOf(prefix + "/bin/" + tool), digest) << tool << " is no hard link";
     EXPECT_EQ(InodeOf(prefix + "/share/man/man1/" + tool + ".1"),
               InodeOf(prefix + "/share/man/man1/digest.1"))
@@ -92,7 +92,7 @@ std::string Complete(const std::vector<std::string>& words, const std::string& c
   testing::Invocation inv;
   inv.executable = "/bin/bash";
   inv.argv = {"bash", "-c",
-              "source " DIGEST_SOURCE_DIR "/completion/digest; COMP_WORDS=(" + array +
+              "source " DIGEST_BINARY_DIR "/completion/digest; COMP_WORDS=(" + array +
                   "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _digest; "
                   "printf '%s\\n' \"${COMPREPLY[@]}\" | sort"};
   inv.working_directory = cwd;

@@ -18,47 +18,37 @@ using testing::Outcome;
 
 class DispatchTest : public ::testing::Test {
  protected:
-  // Runs the executable placed in the temporary directory as `name`.
-  Outcome RunAs(const std::string& name, std::vector<std::string> args,
-                const std::string& input = "abc") {
-    const std::string path = dir_ / name;
-    if (access(path.c_str(), X_OK) != 0) testing::PlaceExecutable(path);
-    testing::Invocation inv;
-    inv.executable = path;
-    inv.argv = std::move(args);
-    inv.argv.insert(inv.argv.begin(), name);
-    inv.input = input;
-    inv.working_directory = dir_.path();
-    return testing::Run(inv);
-  }
+  // Runs the program under `argv[0]`, with "abc" on standard input.
+  Outcome RunAs(std::vector<std::string> argv) { return testing::RunIn(dir_, argv, "abc"); }
 
   testing::TempDir dir_;
 };
 
 TEST_F(DispatchTest, EveryToolByItsOwnNameAndByFirstArgument) {
-  for (const std::string_view tool : HashNames) {
-    const std::string expected = std::string(AnswersFor(tool).abc) + "\n";
-    EXPECT_EQ(RunAs(std::string(tool), {}).out, expected) << tool;
-    EXPECT_EQ(RunAs("digest", {std::string(tool)}).out, expected) << tool;
+  for (const Tool& tool : HashNames) {
+    const std::string name(tool.name);
+    const std::string expected = std::string(AnswersFor(name).abc) + "\n";
+    EXPECT_EQ(RunAs({name}).out, expected) << name;
+    EXPECT_EQ(RunAs({"digest", name}).out, expected) << name;
   }
 }
 
 TEST_F(DispatchTest, ExtensionOfTheExecutableIsIgnored) {
   const std::string md5_abc = std::string(AnswersFor("md5sum").abc) + "\n";
   for (const std::string name : {"md5sum.exe", "md5sum.bin", "md5sum."}) {
-    EXPECT_EQ(RunAs(name, {}).out, md5_abc) << name;
+    EXPECT_EQ(RunAs({name}).out, md5_abc) << name;
   }
   // Names that keep an extension, or lose everything, are no tool names.
   for (const std::string name : {"md5sum.tar.gz", ".md5sum", "MD5SUM", "md5sum-x"}) {
-    EXPECT_EQ(RunAs(name, {}).out, "") << name;
-    EXPECT_EQ(RunAs(name, {"sha1sum"}).out, std::string(AnswersFor("sha1sum").abc) + "\n") << name;
+    EXPECT_EQ(RunAs({name}).out, "") << name;
+    EXPECT_EQ(RunAs({name, "sha1sum"}).out, std::string(AnswersFor("sha1sum").abc) + "\n") << name;
   }
 }
 
 TEST_F(DispatchTest, ExecutableNameWinsOverFirstArgument) {
   dir_.WriteFile("a.txt", "abc");
   dir_.WriteFile("sha1sum", "");
-  const Outcome outcome = RunAs("md5sum", {"sha1sum", "a.txt"});
+  const Outcome outcome = RunAs({"md5sum", "sha1sum", "a.txt"});
   EXPECT_EQ(outcome.out, std::string(AnswersFor("md5sum").abc) + "  a.txt\n" +
                              AnswersFor("md5sum").empty + "  sha1sum\n");
 }
@@ -67,7 +57,9 @@ TEST_F(DispatchTest, NoToolMeansSilence) {
   dir_.WriteFile("a.txt", "abc");
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{}, {"SHA256SUM", "a.txt"}, {"a.txt"}, {"-"}}) {
-    const Outcome outcome = RunAs("digest", args);
+    std::vector<std::string> argv = {"digest"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const Outcome outcome = RunAs(argv);
     EXPECT_EQ(outcome.out, "") << ::testing::PrintToString(args);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.status, 0);
@@ -76,7 +68,7 @@ TEST_F(DispatchTest, NoToolMeansSilence) {
 
 TEST_F(DispatchTest, ToolAsFirstArgumentWithFiles) {
   dir_.WriteFile("a.txt", "abc");
-  const Outcome outcome = RunAs("digest", {"sha256sum", "a.txt"});
+  const Outcome outcome = RunAs({"digest", "sha256sum", "a.txt"});
   EXPECT_EQ(outcome.out, std::string(AnswersFor("sha256sum").abc) + "  a.txt\n");
   EXPECT_EQ(outcome.status, 0);
 }

@@ -27,13 +27,6 @@ using testing::Outcome;
 
 class FaultTest : public ::testing::Test {
  protected:
-  Invocation InDir(std::vector<std::string> argv) {
-    Invocation inv;
-    inv.argv = std::move(argv);
-    inv.working_directory = dir_.path();
-    return inv;
-  }
-
   testing::TempDir dir_;
 };
 
@@ -41,7 +34,7 @@ TEST_F(FaultTest, FullDeviceAsOutput) {
   dir_.WriteFile("a", "abc");
   for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
            {"digest", "md5sum", "a", "a", "./a"}, {"digest", "md5sum"}, {"digest", "-author"}}) {
-    Invocation inv = InDir(argv);
+    Invocation inv = testing::ProgramIn(dir_, argv);
     inv.stdout_path = "/dev/full";
     inv.input = "abc";
     const Outcome outcome = testing::Run(inv);
@@ -52,12 +45,12 @@ TEST_F(FaultTest, FullDeviceAsOutput) {
 
 TEST_F(FaultTest, ClosedStandardStreams) {
   dir_.WriteFile("a", "abc");
-  Invocation no_stdout = InDir({"digest", "md5sum", "a"});
+  Invocation no_stdout = testing::ProgramIn(dir_, {"digest", "md5sum", "a"});
   no_stdout.close_stdout = true;
   EXPECT_EQ(testing::Run(no_stdout).status, 0);
 
   // Without its standard error, an option error still exits with 2.
-  Invocation no_stderr = InDir({"digest", "-x"});
+  Invocation no_stderr = testing::ProgramIn(dir_, {"digest", "-x"});
   no_stderr.close_stderr = true;
   EXPECT_EQ(testing::Run(no_stderr).status, 2);
   no_stderr.argv = {"digest", "md5sum", "a"};
@@ -68,7 +61,7 @@ TEST_F(FaultTest, ClosedStandardStreams) {
 
 TEST_F(FaultTest, BrokenPipeEndsTheProcessUnlessIgnored) {
   dir_.WriteFile("a", "abc");
-  Invocation inv = InDir({"digest", "md5sum", "a"});
+  Invocation inv = testing::ProgramIn(dir_, {"digest", "md5sum", "a"});
   inv.stdout_broken_pipe = true;
   EXPECT_EQ(testing::Run(inv).status, 128 + SIGPIPE);
   inv.ignore_sigpipe = true;
@@ -84,13 +77,13 @@ TEST_F(FaultTest, FileRemovedAfterTheListWasBuilt) {
   ASSERT_EQ(mkfifo((dir_ / "a-fifo").c_str(), 0644), 0);
   dir_.WriteFile("b", "abc");
   std::thread writer([&] {
-    const int fd = open((dir_ / "a-fifo").c_str(), O_WRONLY);  // waits for the reader
+    const int fd = testing::OpenFifoForWriting(dir_ / "a-fifo");
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(unlink((dir_ / "b").c_str()), 0);
-    ASSERT_EQ(write(fd, "abc", 3), 3);
+    EXPECT_EQ(unlink((dir_ / "b").c_str()), 0);
+    EXPECT_EQ(write(fd, "abc", 3), 3);
     close(fd);
   });
-  const Outcome outcome = testing::Run(InDir({"digest", "md5sum", "*"}));
+  const Outcome outcome = testing::Run(testing::ProgramIn(dir_, {"digest", "md5sum", "*"}));
   writer.join();
   EXPECT_EQ(outcome.out, std::string(AnswersFor("md5sum").abc) + "  a-fifo\n");
   EXPECT_EQ(outcome.status, 0);
@@ -102,9 +95,7 @@ TEST_F(FaultTest, UnreadableDirectoryInTheMiddleOfAPattern) {
     dir_.WriteFile(std::string(d) + "/f", "abc");
   }
   ASSERT_EQ(chmod((dir_ / "d2").c_str(), 0), 0);
-  testing::PlaceExecutable(dir_ / "md5sum");
-  Invocation inv = InDir({"md5sum", "*/f", "d2/*"});
-  inv.executable = dir_ / "md5sum";
+  Invocation inv = testing::ProgramIn(dir_, {"md5sum", "*/f", "d2/*"});
   if (geteuid() == 0) inv.user_id = 65534;  // root reads every directory
   const std::string line = AnswersFor("md5sum").abc;
   const Outcome outcome = testing::Run(inv);
@@ -116,7 +107,7 @@ TEST_F(FaultTest, UnreadableDirectoryInTheMiddleOfAPattern) {
 TEST_F(FaultTest, DeepPatternYieldsNothing) {
   std::string deep = "*";
   for (int i = 0; i < 10000; ++i) deep += "/x";
-  const Outcome outcome = testing::Run(InDir({"digest", "md5sum", deep}));
+  const Outcome outcome = testing::Run(testing::ProgramIn(dir_, {"digest", "md5sum", deep}));
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.status, 0);
 }
@@ -127,11 +118,11 @@ TEST_F(FaultTest, HugeArguments) {
   // MAX_ARG_STRLEN counts the terminating NUL: 131071 bytes at most, prefix included.
   const std::string longest(128 * 1024 - 2, 'x');
   for (const std::string& argument : {longest, "*" + longest, "[" + longest, "-" + longest}) {
-    const Outcome outcome = testing::Run(InDir({"digest", "sha1sum", argument}));
+    const Outcome outcome = testing::Run(testing::ProgramIn(dir_, {"digest", "sha1sum", argument}));
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.status, 0);
   }
-  const Outcome option = testing::Run(InDir({"digest", "-" + longest}));
+  const Outcome option = testing::Run(testing::ProgramIn(dir_, {"digest", "-" + longest}));
   EXPECT_EQ(option.status, 2);
   EXPECT_TRUE(option.err.starts_with("flag provided but not defined: -" + longest + "\n"));
   const std::string mebibyte(1 << 20, 'a');
@@ -147,7 +138,7 @@ TEST_F(FaultTest, HugeArguments) {
 TEST_F(FaultTest, HundredThousandPathArguments) {
   dir_.WriteFile("a", "abc");
   dir_.WriteFile("b", "abc");
-  Invocation inv = InDir({"digest", "md5sum"});
+  Invocation inv = testing::ProgramIn(dir_, {"digest", "md5sum"});
   for (int i = 0; i < 100000; ++i) inv.argv.push_back(i % 3 == 0 ? "a" : i % 3 == 1 ? "b" : "c");
   const std::string line = AnswersFor("md5sum").abc;
   const Outcome outcome = testing::Run(inv);

@@ -30,16 +30,6 @@ struct Case {
   int status;
 };
 
-Outcome RunAsDigest(const std::vector<std::string>& args, const std::string& input,
-                    const std::string& cwd) {
-  testing::Invocation inv;
-  inv.argv = {"digest"};
-  inv.argv.insert(inv.argv.end(), args.begin(), args.end());
-  inv.input = input;
-  inv.working_directory = cwd;
-  return testing::Run(inv);
-}
-
 TEST(OptionsTest, ErrorsHelpAndPrecedence) {
   const std::string md5_abc = std::string(testing::AnswersFor("md5sum").abc) + "\n";
   const Case cases[] = {
@@ -94,7 +84,9 @@ TEST(OptionsTest, ErrorsHelpAndPrecedence) {
   };
   testing::TempDir dir;
   for (const Case& c : cases) {
-    const Outcome outcome = RunAsDigest(c.args, "abc", dir.path());
+    std::vector<std::string> argv = {"digest"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const Outcome outcome = testing::RunIn(dir, argv, "abc");
     const std::string where = ::testing::PrintToString(c.args);
     EXPECT_EQ(outcome.out, c.out) << where;
     EXPECT_EQ(outcome.err, c.err) << where;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/utf8_encode.h"
+
 namespace digest {
 namespace {
 
@@ -65,7 +67,7 @@ TEST(Utf8Test, LastUnitAgreesWithForwardReading) {
 TEST(Utf8Test, EncodesEveryLength) {
   for (char32_t cp : {0x24u, 0xA2u, 0x20ACu, 0x10348u}) {
     std::string text;
-    AppendUtf8(text, cp);
+    testing::AppendUtf8(text, cp);
     const Utf8Unit unit = DecodeUtf8(text, 0);
     EXPECT_TRUE(unit.valid);
     EXPECT_EQ(unit.code_point, cp);

@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 namespace digest::testing {
 namespace {
 
@@ -135,14 +138,42 @@ Outcome Run(const Invocation& inv) {
   return outcome;
 }
 
-Outcome Run(const std::string& executable, std::vector<std::string> args,
-            const std::string& input) {
+Invocation ProgramIn(const TempDir& dir, std::vector<std::string> argv, std::string input) {
   Invocation inv;
-  inv.executable = executable;
-  inv.argv = std::move(args);
-  inv.argv.insert(inv.argv.begin(), executable);
-  inv.input = input;
-  return Run(inv);
+  if (!argv.empty() && argv[0] != "digest") {
+    inv.executable = dir / argv[0];
+    if (access(inv.executable.c_str(), X_OK) != 0) PlaceExecutable(inv.executable);
+  }
+  inv.argv = std::move(argv);
+  inv.input = std::move(input);
+  inv.working_directory = dir.path();
+  return inv;
+}
+
+Outcome RunIn(const TempDir& dir, std::vector<std::string> argv, std::string input) {
+  return Run(ProgramIn(dir, std::move(argv), std::move(input)));
+}
+
+int OpenFifoForWriting(const std::string& path, int seconds) {
+  // A non-blocking open fails with ENXIO until a reader is there; a blocking
+  // one would wait forever if the program never opened the pipe.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      return fd;
+    }
+    if (errno != ENXIO && errno != EINTR) {
+      ADD_FAILURE() << "cannot open " << path << " for writing: errno " << errno;
+      return -1;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "no reader opened " << path << " within " << seconds << " s";
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 }  // namespace digest::testing

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace digest::testing {
 
 struct Invocation {
@@ -33,8 +35,18 @@ struct Outcome {
 
 Outcome Run(const Invocation& invocation);
 
-// Runs `executable` with `args` (argv[0] is the executable's path) and `input`.
-Outcome Run(const std::string& executable, std::vector<std::string> args,
-            const std::string& input = "");
+// The built program, run from `dir` under the name argv[0] with `input` on
+// its standard input. "digest" is the build's own executable; any other
+// name, a path relative to `dir`, is first placed there as a hard link (or a
+// copy), so that the program sees that name as its own.
+Invocation ProgramIn(const TempDir& dir, std::vector<std::string> argv, std::string input = "");
+
+// Run(ProgramIn(...)).
+Outcome RunIn(const TempDir& dir, std::vector<std::string> argv, std::string input = "");
+
+// Opens the named pipe at `path` for writing as soon as a reader has it open,
+// in blocking mode. Fails the test, instead of hanging, when no reader comes
+// within `seconds`; the result is then -1.
+int OpenFifoForWriting(const std::string& path, int seconds = 10);
 
 }  // namespace digest::testing

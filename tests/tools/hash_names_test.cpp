@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "digest/str_hash.h"
@@ -9,32 +11,54 @@
 namespace digest {
 namespace {
 
-TEST(HashNamesTest, FindsEachNameAtItsIndex) {
-  EXPECT_EQ(FindTool("md5sum"), 0u);
-  EXPECT_EQ(FindTool("sha256sum"), 2u);
-  EXPECT_EQ(FindTool("sha3sum512"), 8u);
+TEST(HashNamesTest, FindsEachNameAsItsTableEntry) {
+  for (const auto& [name, index] : {std::pair{"md5sum", 0}, {"sha256sum", 2}, {"sha3sum512", 8}}) {
+    const std::optional<Tool> tool = FindTool(name);
+    ASSERT_TRUE(tool) << name;
+    // The table's own bytes, never the caller's copy of them.
+    EXPECT_EQ(tool->name.data(), HashNames[index].name.data()) << name;
+    EXPECT_STREQ(tool->algorithm, HashNames[index].algorithm) << name;
+  }
 }
 
+// No other name reaches a digest: there is no entry to hand over.
 TEST(HashNamesTest, OnlyExactBytesMatch) {
   for (const char* name : {"MD5SUM", "Md5sum", " md5sum", "md5sum ", "md5", "sha256", "sha224sum",
                            "sha3sum", "sha3-256sum", "", "md5sum\n"}) {
     EXPECT_FALSE(FindTool(name)) << '"' << name << '"';
-    EXPECT_FALSE(AlgorithmOf(name)) << '"' << name << '"';
   }
+  EXPECT_FALSE(FindTool(std::string_view("md5sum\0", 7)));
 }
 
 TEST(HashNamesTest, DigestLengthsInTableOrder) {
   const std::size_t hex_digits[] = {32, 40, 64, 96, 128, 56, 64, 96, 128};
   for (std::size_t i = 0; i < HashNames.size(); ++i) {
-    EXPECT_EQ(DigestLength(*AlgorithmOf(HashNames[i])) * 2, hex_digits[i]) << HashNames[i];
-    EXPECT_EQ(StrHash(HashNames[i], "x").size(), hex_digits[i]) << HashNames[i];
+    EXPECT_EQ(HashNames[i].digest_length * 2, hex_digits[i]) << HashNames[i].name;
+    EXPECT_EQ(StrHash(HashNames[i], "x").value_or("").size(), hex_digits[i]) << HashNames[i].name;
   }
 }
 
 TEST(HashNamesTest, SimilarNamesSelectDifferentAlgorithms) {
-  EXPECT_NE(StrHash("sha256sum", "abc"), StrHash("sha3sum256", "abc"));
+  EXPECT_NE(StrHash(*FindTool("sha256sum"), "abc"), StrHash(*FindTool("sha3sum256"), "abc"));
   // SHA-384 starts from its own initial values: no prefix of SHA-512.
-  EXPECT_NE(StrHash("sha384sum", "abc"), StrHash("sha512sum", "abc").substr(0, 96));
+  EXPECT_NE(StrHash(*FindTool("sha384sum"), "abc"),
+            StrHash(*FindTool("sha512sum"), "abc").value_or("").substr(0, 96));
+}
+
+// The build, the install scripts, the completion and the benchmarks take the
+// tools from src/tools/tools.txt; it must say what the table says.
+TEST(HashNamesTest, ToolListOfTheBuildEqualsTheTable) {
+  std::ifstream in(DIGEST_SOURCE_DIR "/src/tools/tools.txt");
+  ASSERT_TRUE(in.good());
+  std::string table, list;
+  for (const Tool& tool : HashNames) {
+    table += std::string(tool.name) + " " + tool.algorithm + " " +
+             std::to_string(tool.digest_length) + "\n";
+  }
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != '#') list += line + "\n";
+  }
+  EXPECT_EQ(list, table);
 }
 
 }  // namespace
