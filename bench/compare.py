@@ -4,7 +4,7 @@
 Each comparison runs the two commands in alternating rounds (ours, theirs,
 ours, theirs, ...) so that drifts of a shared machine hit both alike, then
 reports median times and the ratio ours/theirs (lower is better for us).
-Usage: bench/compare.py --build BUILD_DIR [--rounds N] [--size-mib N]
+Usage: bench/compare.py --build BUILD_DIR [--rounds N] [--size-mib N] [--names N]
 """
 import argparse
 import json
@@ -58,11 +58,31 @@ def compare(ours, theirs, rounds, runs, shell=False, cwd=None):
     return m, o, m / o
 
 
-def peak_rss_kib(command, stdin_path=None):
-    stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
-    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdin=stdin,
+def peak_rss_kib(command, stdin_path=None, zero_bytes=None, cwd=None):
+    """Peak RSS of `command` alone, its input from a file or a pipe of zero bytes."""
+    producer = None
+    if zero_bytes is not None:
+        producer = subprocess.Popen(["head", "-c", str(zero_bytes), "/dev/zero"],
+                                    stdout=subprocess.PIPE)
+        stdin = producer.stdout
+    else:
+        stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
+    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdin=stdin, cwd=cwd,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
+    if producer:
+        producer.stdout.close()
+        producer.wait()
     return int(result.stderr.decode().strip().splitlines()[-1])
+
+
+def make_names(root, count):
+    """A directory of `count` empty files with names of 26 bytes."""
+    names = os.path.join(root, "names")
+    os.mkdir(names)
+    for i in range(count):
+        os.close(os.open(os.path.join(names, f"document-number-{i:06d}.txt"),
+                         os.O_CREAT | os.O_WRONLY, 0o644))
+    return names
 
 
 def make_data(root, size_mib):
@@ -94,6 +114,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--size-mib", type=int, default=1024)
+    parser.add_argument("--names", type=int, default=300000)
     args = parser.parse_args()
     digest = os.path.abspath(os.path.join(args.build, "digest"))
     minimal = os.path.abspath(os.path.join(args.build, "bench", "minimal_loop"))
@@ -134,21 +155,48 @@ def main():
             row(f"{size} file", tool, "minimal 8 KiB loop",
                 compare(f"{ours[tool]} {big}", f"{minimal} {ALGORITHMS[tool]} {big}",
                         args.rounds, 1))
-        for tool in SYSTEM:
-            row(f"{size} stdin", tool, tool,
+        stdin_tools = [t for t in ("md5sum", "sha1sum", "sha256sum", "sha512sum") if t in SYSTEM]
+        for tool in stdin_tools:
+            row(f"{size} stdin, file", tool, tool,
                 compare(f"{ours[tool]} < {big}", f"{SYSTEM[tool]} < {big}", args.rounds, 1,
                         shell=True))
+        for tool in stdin_tools:
+            row(f"{size} stdin, pipe", tool, tool,
+                compare(f"cat {big} | {ours[tool]}", f"cat {big} | {SYSTEM[tool]}", args.rounds,
+                        1, shell=True))
         for tool in SYSTEM:
             row("10,000 files of 1 KiB", tool, tool,
                 compare(f"{ours[tool]} *", f"{SYSTEM[tool]} {small_files}", args.rounds, 3,
                         cwd=small))
 
+        mib = os.path.join(root, "mib")
         memory = {
+            "1 MiB file": peak_rss_kib([ours["sha256sum"], mib]),
             f"{size} file": peak_rss_kib([ours["sha256sum"], big]),
-            "1 MiB file": peak_rss_kib([ours["sha256sum"], os.path.join(root, "mib")]),
-            f"{size} stdin": peak_rss_kib([ours["sha256sum"]], big),
             "empty stdin": peak_rss_kib([ours["sha256sum"]]),
+            "1 MiB stdin, file": peak_rss_kib([ours["sha256sum"]], mib),
+            f"{size} stdin, file": peak_rss_kib([ours["sha256sum"]], big),
+            "4 GiB stdin, pipe": peak_rss_kib([ours["sha256sum"]], zero_bytes=4 << 30),
         }
+
+        # The file list: one pattern over a large directory, the same pattern
+        # twenty times, and twenty different patterns that all match every name.
+        names = make_names(root, args.names)
+        many = f"{args.names:,} names"
+        same = ["*"] * 20
+        different = ["*", "*.txt", "d*", "*t", "doc*", "*number*", "?*", "*?", "document-*",
+                     "*-*", "*.*", "[d]*", "*[t]", "*-??????.txt", "do*txt", "*n*", "*e*", "*m*",
+                     "docu*", "[a-z]*"]
+        lists = []
+        for case, patterns in ((f"{many}, '*' once", ["*"]),
+                               (f"{many}, '*' twenty times", same),
+                               (f"{many}, twenty patterns", different)):
+            command = [ours["sha256sum"]] + patterns
+            times = hyperfine_times([" ".join(shlex.quote(a) for a in command)], 3, False,
+                                    cwd=names)[0]
+            lists.append((case, statistics.median(times), peak_rss_kib(command, cwd=names)))
+            print(f"  {case:40} {ms(lists[-1][1]):>9} ms {lists[-1][2]:>8} KiB", file=sys.stderr,
+                  flush=True)
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
@@ -170,6 +218,11 @@ def main():
     print("|---|---:|")
     for case, kib in memory.items():
         print(f"| {case} | {kib} |")
+    print("\nThe file list (sha256sum over empty files; median of 3 runs, peak RSS):\n")
+    print("| case | time (ms) | peak RSS (KiB) |")
+    print("|---|---:|---:|")
+    for case, seconds, kib in lists:
+        print(f"| {case} | {ms(seconds)} | {kib} |")
 
 
 if __name__ == "__main__":

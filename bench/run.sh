@@ -2,7 +2,7 @@
 # Builds the release executable and the benchmark programs, then measures:
 # the digest type in process (Google Benchmark) and whole commands against
 # the system's tools (hyperfine). Prints Markdown; progress goes to stderr.
-#   bench/run.sh [--rounds N] [--size-mib N]
+#   bench/run.sh [--rounds N] [--size-mib N] [--names N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh g++ cmake ninja-build libssl-dev libbenchmark-dev hyperfine \

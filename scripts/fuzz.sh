@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_pattern fuzz_clean_path fuzz_options fuzz_trim fuzz_quote)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_pattern fuzz_clean_path fuzz_options fuzz_trim fuzz_trimmed_stream fuzz_quote)
 
 scripts/ensure-packages.sh clang libclang-rt-14-dev cmake ninja-build libssl-dev
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

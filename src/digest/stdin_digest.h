@@ -5,10 +5,11 @@
 
 namespace digest {
 
-// Reads standard input to its end, trims Unicode white space from both ends
-// and prints the digest of the rest on one line of standard output. When a
-// read fails, nothing is printed: a digest of part of the input would look
-// like the right one.
+// Reads standard input to its end and prints on one line of standard output
+// the digest of what it read less the Unicode white space at both ends. The
+// input is digested as it arrives, so its size is not bounded by memory.
+// When a read fails, nothing is printed: a digest of part of the input would
+// look like the right one.
 void StdinHash(const Tool& tool);
 
 }  // namespace digest

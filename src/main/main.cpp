@@ -7,11 +7,13 @@
 
 #include "main/dispatch.h"
 #include "main/options.h"
+#include "platform/out_of_memory.h"
 #include "platform/raw_io.h"
 #include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
   digest::OpenMissingStandardStreams();
+  digest::EndQuietlyWhenOutOfMemory();
 
   // A start without even a program name counts as an empty name.
   const std::string program_name = argc > 0 ? argv[0] : "";

@@ -20,14 +20,14 @@ bool IsDotOrDotDot(const char* name) {
 
 }  // namespace
 
-bool ListDirectory(const std::string& path, std::vector<std::string>& names) {
+bool ListDirectory(const std::string& path, const std::function<void(std::string_view)>& visit) {
   std::optional<UniqueFd> fd = OpenForReading(path, O_DIRECTORY);
   if (!fd) return false;
   std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd->get()));
   if (!dir) return false;
   static_cast<void>(fd->release());  // closedir owns it now
   while (const dirent* entry = ::readdir(dir.get())) {
-    if (!IsDotOrDotDot(entry->d_name)) names.emplace_back(entry->d_name);
+    if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name);
   }
   return true;
 }

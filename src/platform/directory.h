@@ -1,14 +1,16 @@
 // Listing a directory's entries.
 #pragma once
 
+#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace digest {
 
-// Appends the names in directory `path` (without "." and "..") to `names`.
-// Returns false when the directory cannot be opened. A failure while reading
-// ends the listing and keeps the names read before it.
-bool ListDirectory(const std::string& path, std::vector<std::string>& names);
+// Calls `visit` with each entry name of directory `path` (without "." and
+// ".."), as the file system gives them, so that no list of them need be
+// kept. Returns false when `path` cannot be opened as a directory. A failure
+// while reading ends the listing; the names visited before it stand.
+bool ListDirectory(const std::string& path, const std::function<void(std::string_view)>& visit);
 
 }  // namespace digest

@@ -25,4 +25,9 @@ Utf8Unit DecodeUtf8(std::string_view text, std::size_t pos);
 // empty), giving the same unit as a forward reading of the whole text would.
 Utf8Unit DecodeLastUtf8(std::string_view text);
 
+// The number of bytes at the end of `text`, 0 to 3, that begin a valid
+// sequence but stop before it is complete. They may still become one
+// character when more bytes follow; every unit before them is settled.
+std::size_t IncompleteUtf8Tail(std::string_view text);
+
 }  // namespace digest

@@ -20,21 +20,29 @@ bool IsWhiteSpace(char32_t c) {
   }
 }
 
-std::string_view TrimWhiteSpace(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const Utf8Unit unit = DecodeUtf8(text, start);
+std::size_t LeadingWhiteSpace(std::string_view text) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const Utf8Unit unit = DecodeUtf8(text, end);
     if (!unit.valid || !IsWhiteSpace(unit.code_point)) break;
-    start += unit.length;
+    end += unit.length;
   }
-  text.remove_prefix(start);
-  // Decoding backwards keeps the cost at the ends, whatever the input's size.
+  return end;
+}
+
+std::size_t TrailingWhiteSpace(std::string_view text) {
+  // Decoding backwards keeps the cost at the end, whatever the text's size.
   while (!text.empty()) {
     const Utf8Unit unit = DecodeLastUtf8(text);
     if (!unit.valid || !IsWhiteSpace(unit.code_point)) break;
     text.remove_suffix(unit.length);
   }
-  return text;
+  return text.size();
+}
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+  text.remove_prefix(LeadingWhiteSpace(text));
+  return text.substr(0, TrailingWhiteSpace(text));
 }
 
 }  // namespace digest

@@ -1,6 +1,8 @@
 // The Unicode White_Space property and trimming by it over UTF-8 text.
+// Bytes that are not valid UTF-8 are never white space.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace digest {
@@ -8,9 +10,16 @@ namespace digest {
 // True for the 25 code points with the White_Space property.
 bool IsWhiteSpace(char32_t code_point);
 
+// The length of the run of white-space characters at the start of `text`.
+std::size_t LeadingWhiteSpace(std::string_view text);
+
+// Where the run of white-space characters at the end of `text` begins
+// (text.size() when there is none). `text` must begin at a character
+// boundary; decoding backwards then cuts where a forward reading would.
+std::size_t TrailingWhiteSpace(std::string_view text);
+
 // The sub-range of `text` left after removing white-space characters from
-// both ends. Bytes that are not valid UTF-8 are never white space. The result
-// views `text`; nothing is copied.
+// both ends. The result views `text`; nothing is copied.
 std::string_view TrimWhiteSpace(std::string_view text);
 
 }  // namespace digest

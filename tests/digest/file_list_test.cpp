@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,24 @@ TEST_F(FileListTest, NamesThatAreNotUtf8) {
   Touch("\xff.txt");
   Touch("\xc3\xa9.txt");
   EXPECT_EQ(GetFileList({"?.txt"}), (Paths{"\xc3\xa9.txt", "\xff.txt"}));
+}
+
+// Paths from many arguments are merged into the list in batches; the result
+// is the same as one sort of everything.
+TEST_F(FileListTest, ManyArgumentsMergeIntoOneSortedList) {
+  Paths expected;
+  for (int i = 0; i < 10000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%05d", i);
+    Touch(name);
+    expected.push_back(name);
+  }
+  Paths arguments = {"f0*", "missing"};
+  for (int i = 9999; i >= 0; i -= 3) arguments.push_back(expected[i]);
+  arguments.insert(arguments.end(), {"*", "./f00001", "f?????", "f0*", "*"});
+  for (int i = 0; i < 10000; i += 7) arguments.push_back(expected[i]);
+  expected.insert(expected.begin(), "./f00001");
+  EXPECT_EQ(GetFileList(arguments), expected);
 }
 
 TEST_F(FileListTest, NestingLimit) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +134,35 @@ TEST_F(FaultTest, HugeArguments) {
   const ParseResult parsed = ParseOptions({"-install", mebibyte, "-author=" + mebibyte});
   EXPECT_EQ(parsed.kind, ParseResult::kError);
   EXPECT_EQ(parsed.error.size(), mebibyte.size() + 2 + 47);
+}
+
+// Running out of memory while the list is built ends the run as quietly as
+// every other failure does: status 0, no message, no abort, no core dump.
+TEST_F(FaultTest, OutOfMemoryWhileTheListIsBuiltEndsQuietly) {
+  if (testing::kAddressSanitizer) GTEST_SKIP() << "address space cannot be limited under ASan";
+  constexpr unsigned long kLimit = 16ul << 20;
+  dir_.WriteFile("one", "abc");
+  dir_.MakeDir("many");
+  // 60,000 names of 240 bytes take over 16 MiB as a list of paths.
+  std::string name(240, 'n');
+  for (int i = 0; i < 60000; ++i) {
+    std::snprintf(name.data(), 8, "%07d", i);
+    name[7] = 'n';
+    const int fd = open((dir_ / ("many/" + name)).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+  }
+  // The limit leaves room for an ordinary run.
+  Invocation small = testing::ProgramIn(dir_, {"digest", "md5sum", "one"});
+  small.address_space_limit = kLimit;
+  ASSERT_EQ(testing::Run(small).out, std::string(AnswersFor("md5sum").abc) + "  one\n");
+
+  Invocation big = testing::ProgramIn(dir_, {"digest", "md5sum", "one", "many/*"});
+  big.address_space_limit = kLimit;
+  const Outcome outcome = testing::Run(big);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.status, 0);
 }
 
 TEST_F(FaultTest, HundredThousandPathArguments) {

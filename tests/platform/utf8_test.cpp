@@ -64,6 +64,29 @@ TEST(Utf8Test, LastUnitAgreesWithForwardReading) {
   }
 }
 
+TEST(Utf8Test, IncompleteTailIsWhatMoreBytesCouldComplete) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"", 0},
+      {"abc", 0},
+      {"\xc2", 1},
+      {"a\xe3", 1},
+      {"\xe3\x80", 2},
+      {"\xf0\x90\x80", 3},
+      {"\xe3\x80\x80", 0},      // complete
+      {"\xf0\x90\x80\x80", 0},  // complete
+      {"\xe0\x80", 0},           // overlong whatever follows
+      {"\xed\xa0", 0},           // a surrogate
+      {"\xf4\x90", 0},           // above U+10FFFF
+      {"\xe3\x41", 0},           // broken by an ASCII byte
+      {"\xc0", 0},                // begins no sequence
+      {"\x80", 0},                // a stray continuation
+      {"\xe3\x80\x80\x80", 0},
+  };
+  for (const auto& [text, length] : cases) {
+    EXPECT_EQ(IncompleteUtf8Tail(text), length) << ::testing::PrintToString(text);
+  }
+}
+
 TEST(Utf8Test, EncodesEveryLength) {
   for (char32_t cp : {0x24u, 0xA2u, 0x20ACu, 0x10348u}) {
     std::string text;

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,10 @@ namespace {
     }
   }
   if (inv.user_id && (setgid(*inv.user_id) != 0 || setuid(*inv.user_id) != 0)) _exit(126);
+  if (inv.address_space_limit) {
+    const rlimit limit{*inv.address_space_limit, *inv.address_space_limit};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+  }
   std::vector<char*> argv;
   for (const std::string& a : inv.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

@@ -22,10 +22,19 @@ struct Invocation {
   bool stdout_broken_pipe = false;  // standard output: a pipe nobody reads
   std::string working_directory;    // if set: chdir there first
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
-  std::optional<unsigned> user_id;  // if set: drop to this uid and gid
-  bool ignore_sigpipe = false;      // start with SIGPIPE ignored
-  bool nonblocking_pipes = false;   // standard input and output O_NONBLOCK
+  std::optional<unsigned> user_id;                   // if set: drop to this uid and gid
+  bool ignore_sigpipe = false;                       // start with SIGPIPE ignored
+  bool nonblocking_pipes = false;                    // standard input and output O_NONBLOCK
+  std::optional<unsigned long> address_space_limit;  // RLIMIT_AS in bytes
 };
+
+// AddressSanitizer reserves terabytes of address space, so limits on it
+// cannot be tested in such a build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
 
 struct Outcome {
   std::string out;
