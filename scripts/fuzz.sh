@@ -11,9 +11,9 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_pattern fuzz_clean_path fuzz_options fuzz_trim fuzz_trimmed_stream fuzz_quote)
 
-scripts/ensure-packages.sh clang libclang-rt-14-dev cmake ninja-build libssl-dev
+scripts/ensure-packages.sh clang libclang-rt-dev cmake ninja-build libssl-dev
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DDIGEST_STATIC=OFF -DBUILD_TESTING=OFF \
+  -DCMAKE_CXX_COMPILER=clang++ -DDIGEST_STATIC_LIBS=OFF -DDIGEST_WERROR=ON -DBUILD_TESTING=OFF \
   -DDIGEST_BUILD_FUZZERS=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-sanitize-recover=all" \
   >/dev/null

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package build/package/digest_VERSION_ARCH.deb.
-# It installs /usr/bin/digest and puts the nine tool names under
-# /usr/lib/digest/bin (man pages under /usr/lib/digest/man), where they
-# cannot clash with coreutils' md5sum and friends in /usr/bin.
+# Builds the Debian package build/package/digest_VERSION_ARCH.deb and prints
+# its path. It installs /usr/bin/digest; its install script puts the nine tool
+# names in /usr/lib/digest/bin (man pages in /usr/lib/digest/man), where they
+# cannot clash with the system's md5sum and its kin in /usr/bin.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/ensure-packages.sh g++ cmake ninja-build libssl-dev dpkg-dev
-cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr -DDIGEST_TOOL_DIR=lib/digest/bin \
-  -DDIGEST_TOOL_MAN_DIR=lib/digest/man/man1 >/dev/null
-cmake --build build/package >&2
-(cd build/package && cpack -G DEB >&2)
-ls "$PWD"/build/package/digest_*.deb
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root"/scripts/ensure-packages.sh g++ cmake ninja-build libssl-dev dpkg-dev
+cmake -S "$root" -B "$root"/build/package -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$root"/build/package >&2
+(cd "$root"/build/package && cpack -G DEB >&2)
+ls "$root"/build/package/digest_*.deb

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the release executable and runs it with the given arguments.
+# Builds the release executable and runs it with the given arguments, from
+# the directory this script is called from:
 #   scripts/run.sh sha256sum README.md
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/ensure-packages.sh g++ cmake ninja-build libssl-dev
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build/release >&2
-exec build/release/digest "$@"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root"/scripts/ensure-packages.sh g++ cmake ninja-build libssl-dev
+cmake -S "$root" -B "$root"/build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$root"/build/release >&2
+exec "$root"/build/release/digest "$@"

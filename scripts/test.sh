@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test:
 #   1. the release build's test suite;
-#   2. each libFuzzer target for FUZZ_SECONDS (default 30);
-#   3. the whole test suite again under AddressSanitizer and
+#   2. the build a user gets from a plain cmake (no warnings, right layout);
+#   3. each libFuzzer target for FUZZ_SECONDS (default 30);
+#   4. the whole test suite again under AddressSanitizer and
 #      UndefinedBehaviorSanitizer, where any report fails the run.
 #   scripts/test.sh           # all of it
 #   scripts/test.sh --quick   # step 1 only, without the tests labelled "slow"
@@ -11,23 +12,28 @@ cd "$(dirname "$0")/.."
 quick=
 [ "${1:-}" = --quick ] && quick=1
 packages=(g++ cmake ninja-build libssl-dev libgtest-dev python3-cryptography-vectors coreutils
-  python3 groff-base bash)
-[ -n "$quick" ] || packages+=(clang libclang-rt-14-dev)
+  python3 groff-base bash dpkg-dev lintian)
+[ -n "$quick" ] || packages+=(clang libclang-rt-dev)
 scripts/ensure-packages.sh "${packages[@]}"
 jobs="$(nproc)"
+strict=(-DDIGEST_WERROR=ON -DDIGEST_REQUIRE_ALL_TESTS=ON)
 
 echo "== release build and tests" >&2
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON "${strict[@]}" \
+  >/dev/null
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j"$jobs" ${quick:+-LE slow}
 [ -n "$quick" ] && exit 0
+
+echo "== plain build" >&2
+scripts/check-plain-build.sh
 
 echo "== fuzzers" >&2
 scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer" >&2
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-  -DDIGEST_STATIC=OFF \
+  "${strict[@]}" -DDIGEST_STATIC_LIBS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
   >/dev/null
 cmake --build build/sanitize

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ Outcome CmakeInstall(const std::string& prefix, const std::string& destdir = "")
   return testing::Run(inv);
 }
 
+// By default the tool names go to lib/digest/bin, so that installing never
+// changes which md5sum (or any other name) a user or a script gets from bin/.
 TEST(PackagingTest, InstallsExecutableToolLinksManPagesAndCompletion) {
   testing::TempDir dir;
   const std::string prefix = dir / "prefix";
@@ -32,46 +35,82 @@ TEST(PackagingTest, InstallsExecutableToolLinksManPagesAndCompletion) {
   ASSERT_EQ(install.status, 0) << install.err;
   const ino_t digest = InodeOf(prefix + "/bin/digest");
   ASSERT_NE(digest, 0u);
+  const ino_t man_page = InodeOf(prefix + "/share/man/man1/digest.1.gz");
+  ASSERT_NE(man_page, 0u);
   dir.WriteFile("abc.txt", "abc");
   for (const Tool& entry : HashNames) {
     const std::string tool(entry.name);
-    EXPECT_EQ(InodeOf(prefix + "/bin/" + tool), digest) << tool << " is no hard link";
-    EXPECT_EQ(InodeOf(prefix + "/share/man/man1/" + tool + ".1"),
-              InodeOf(prefix + "/share/man/man1/digest.1"))
-        << tool << ".1 does not lead to digest.1";
-    testing::Invocation run;
-    run.executable = prefix + "/bin/" + tool;
-    run.argv = {tool, "abc.txt"};
-    run.working_directory = dir.path();
-    EXPECT_EQ(testing::Run(run).out, std::string(testing::AnswersFor(tool).abc) + "  abc.txt\n");
+    EXPECT_EQ(InodeOf(prefix + "/bin/" + tool), 0u) << tool << " shadows other programs in bin/";
+    EXPECT_EQ(InodeOf(prefix + "/lib/digest/bin/" + tool), digest) << tool << " is no hard link";
+    EXPECT_EQ(InodeOf(prefix + "/lib/digest/man/man1/" + tool + ".1.gz"), man_page)
+        << tool << ".1.gz does not lead to digest.1.gz";
+    const Outcome run = testing::RunIn(dir, {"prefix/lib/digest/bin/" + tool, "abc.txt"});
+    EXPECT_EQ(run.out, std::string(testing::AnswersFor(tool).abc) + "  abc.txt\n");
   }
   EXPECT_EQ(access((prefix + "/share/bash-completion/completions/digest").c_str(), R_OK), 0);
+  EXPECT_EQ(access((prefix + "/share/doc/digest/README.md").c_str(), R_OK), 0);
 
   // Installing again replaces our own links and keeps them working.
   ASSERT_EQ(CmakeInstall(prefix).status, 0);
-  EXPECT_EQ(InodeOf(prefix + "/bin/md5sum"), InodeOf(prefix + "/bin/digest"));
+  EXPECT_EQ(InodeOf(prefix + "/lib/digest/bin/md5sum"), InodeOf(prefix + "/bin/digest"));
 }
 
 TEST(PackagingTest, NeverReplacesAForeignToolOfTheSameName) {
   testing::TempDir dir;
   const std::string prefix = dir / "prefix";
-  dir.MakeDir("prefix");
-  dir.MakeDir("prefix/bin");
-  dir.WriteFile("prefix/bin/md5sum", "#!/bin/sh\necho not ours\n");
+  for (const char* d : {"prefix", "prefix/lib", "prefix/lib/digest", "prefix/lib/digest/bin"}) {
+    dir.MakeDir(d);
+  }
+  dir.WriteFile("prefix/lib/digest/bin/md5sum", "#!/bin/sh\necho not ours\n");
   const Outcome install = CmakeInstall(prefix);
   EXPECT_EQ(install.status, 0);
   EXPECT_NE(install.err.find("Not replacing"), std::string::npos) << install.err;
-  EXPECT_EQ(testing::ReadFile(prefix + "/bin/md5sum"), "#!/bin/sh\necho not ours\n");
-  EXPECT_EQ(InodeOf(prefix + "/bin/sha1sum"), InodeOf(prefix + "/bin/digest"));
+  EXPECT_EQ(testing::ReadFile(prefix + "/lib/digest/bin/md5sum"), "#!/bin/sh\necho not ours\n");
+  EXPECT_EQ(InodeOf(prefix + "/lib/digest/bin/sha1sum"), InodeOf(prefix + "/bin/digest"));
 }
 
 TEST(PackagingTest, HonoursDestdir) {
   testing::TempDir dir;
   ASSERT_EQ(CmakeInstall("/opt/digest-test", dir / "stage").status, 0);
-  EXPECT_NE(InodeOf(dir / "stage/opt/digest-test/bin/sha512sum"), 0u);
-  EXPECT_EQ(InodeOf(dir / "stage/opt/digest-test/bin/sha512sum"),
-            InodeOf(dir / "stage/opt/digest-test/bin/digest"));
+  const std::string root = dir / "stage/opt/digest-test";
+  EXPECT_NE(InodeOf(root + "/lib/digest/bin/sha512sum"), 0u);
+  EXPECT_EQ(InodeOf(root + "/lib/digest/bin/sha512sum"), InodeOf(root + "/bin/digest"));
   EXPECT_NE(access("/opt/digest-test", F_OK), 0) << "installed outside DESTDIR";
+}
+
+// The Debian package as scripts/package.sh builds it, from this build tree.
+TEST(PackagingTest, DebianPackageHasNoLintianErrorOrWarning) {
+  if (access("/usr/bin/lintian", X_OK) != 0) GTEST_SKIP() << "no lintian (Debian package lintian)";
+  if (testing::kAddressSanitizer) GTEST_SKIP() << "the package is built from a release tree";
+  testing::TempDir dir;
+  testing::Invocation cpack;
+  cpack.executable = DIGEST_CPACK_COMMAND;
+  cpack.argv = {"cpack", "-G",      "DEB", "--config", DIGEST_BINARY_DIR "/CPackConfig.cmake",
+                "-B",    dir.path()};
+  const Outcome built = testing::Run(cpack);
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  std::string deb;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().starts_with("digest_" DIGEST_VERSION "_")) {
+      deb = entry.path();
+    }
+  }
+  ASSERT_TRUE(deb.ends_with(".deb")) << built.out;
+
+  testing::Invocation contents;
+  contents.executable = "/usr/bin/dpkg-deb";
+  contents.argv = {"dpkg-deb", "--contents", deb};
+  const std::string files = testing::Run(contents).out;
+  EXPECT_NE(files.find("./usr/bin/digest\n"), std::string::npos) << files;
+  EXPECT_NE(files.find("./usr/share/man/man1/digest.1.gz\n"), std::string::npos) << files;
+  EXPECT_EQ(files.find("./usr/bin/md5sum"), std::string::npos) << files;
+
+  testing::Invocation lintian;
+  lintian.executable = "/usr/bin/lintian";
+  lintian.argv = {"lintian", "--fail-on", "none", deb};
+  const Outcome report = testing::Run(lintian);
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_EQ(report.out, "") << "lintian found errors or warnings";
 }
 
 TEST(PackagingTest, ManPageRendersWithoutWarnings) {
@@ -102,12 +141,17 @@ std::string Complete(const std::vector<std::string>& words, const std::string& c
 TEST(PackagingTest, CompletionOffersToolsOptionsAndDirectories) {
   testing::TempDir dir;
   dir.MakeDir("dir1");
+  dir.MakeDir("my dir");
+  dir.MakeDir("st*r");
   dir.WriteFile("file1", "");
   EXPECT_EQ(Complete({"digest", "sha3s"}, dir.path()),
             "sha3sum224\nsha3sum256\nsha3sum384\nsha3sum512\n");
   EXPECT_EQ(Complete({"digest", "-"}, dir.path()), "-author\n-help\n-install\n");
-  EXPECT_EQ(Complete({"digest", "-install", ""}, dir.path()), "dir1\n");
+  // Names with blanks or glob characters stay one candidate each.
+  EXPECT_EQ(Complete({"digest", "-install", ""}, dir.path()), "dir1\nmy dir\nst*r\n");
+  EXPECT_EQ(Complete({"digest", "-install", "m"}, dir.path()), "my dir\n");
   EXPECT_EQ(Complete({"digest", "--install=d"}, dir.path()), "--install=dir1\n");
+  EXPECT_EQ(Complete({"digest", "--install=s"}, dir.path()), "--install=st*r\n");
   EXPECT_EQ(Complete({"digest", "-author", "md"}, dir.path()), "md5sum\n");
   // After the tool name the shell's own file-name completion takes over.
   EXPECT_EQ(Complete({"digest", "md5sum", "fi"}, dir.path()), "\n");
