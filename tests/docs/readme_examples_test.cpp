@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -40,7 +40,26 @@ std::vector<std::string> ReadmeExamples() {
 
 // The command of an example, without its comment.
 std::string CommandOf(const std::string& example) {
-  return std::regex_replace(example, std::regex(" +#.*$"), "");
+  std::string command = example.substr(0, example.find(" #"));
+  while (command.ends_with(' ')) command.pop_back();
+  return command;
+}
+
+// True when every line of `out` is a SHA3-224 digest, two spaces and
+// "/etc/host" followed by one character.
+bool EtcHostLines(const std::string& out) {
+  const std::string suffix = "  /etc/host";
+  std::size_t pos = 0;
+  while (pos < out.size()) {
+    const std::size_t end = out.find('\n', pos);
+    if (end == std::string::npos || end - pos != 56 + suffix.size() + 1) return false;
+    for (std::size_t i = pos; i < pos + 56; ++i) {
+      if (!std::isxdigit(static_cast<unsigned char>(out[i])) || std::isupper(out[i])) return false;
+    }
+    if (out.compare(pos + 56, suffix.size(), suffix) != 0) return false;
+    pos = end + 1;
+  }
+  return true;
 }
 
 // "hex  path" lines of the digest of "abc", as published, for each path.
@@ -92,8 +111,7 @@ TEST(ReadmeExamplesTest, EachExampleDoesWhatItsCommentSays) {
     EXPECT_EQ(outcome.status, 0) << example;
     EXPECT_EQ(outcome.err, "") << example;
     if (command.starts_with("sha3sum224")) {
-      EXPECT_TRUE(std::regex_match(outcome.out, std::regex("([0-9a-f]{56}  /etc/host.\n)*")))
-          << outcome.out;
+      EXPECT_TRUE(EtcHostLines(outcome.out)) << outcome.out;
     } else {
       EXPECT_EQ(outcome.out, it->second) << example;
     }
