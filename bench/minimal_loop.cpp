@@ -8,7 +8,9 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
-  OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr);
+  OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT |
+                          OPENSSL_INIT_NO_ADD_ALL_CIPHERS | OPENSSL_INIT_NO_ADD_ALL_DIGESTS,
+                      nullptr);
   EVP_MD* md = EVP_MD_fetch(nullptr, argv[1], nullptr);
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
   const int fd = open(argv[2], O_RDONLY | O_CLOEXEC);

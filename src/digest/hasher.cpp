@@ -17,9 +17,13 @@ Hasher::Hasher(std::unique_ptr<EVP_MD, FreeMd> md, std::unique_ptr<EVP_MD_CTX, F
 
 std::optional<Hasher> Hasher::Create(const Tool& tool) {
   // The program reads no configuration, and a short-lived process gains
-  // nothing from freeing the library's tables at exit: both only cost
-  // start-up time.
-  OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr);
+  // nothing from freeing the library's tables at exit. Nor does it look up
+  // algorithms by their legacy names, so the first fetch need not copy all of
+  // them into the library's name map: that copy was three quarters of the
+  // instructions of an empty run.
+  OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT |
+                          OPENSSL_INIT_NO_ADD_ALL_CIPHERS | OPENSSL_INIT_NO_ADD_ALL_DIGESTS,
+                      nullptr);
   std::unique_ptr<EVP_MD, FreeMd> md(EVP_MD_fetch(nullptr, tool.algorithm, nullptr));
   std::unique_ptr<EVP_MD_CTX, FreeContext> context(EVP_MD_CTX_new());
   if (!md || !context || EVP_DigestInit_ex2(context.get(), md.get(), nullptr) != 1) {
