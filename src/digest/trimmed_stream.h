@@ -15,11 +15,14 @@
 namespace digest {
 
 // Gives, for any stream and any split of it into pieces, the digest of
-// TrimWhiteSpace(whole stream). Each unit is decoded once, going forward;
-// every byte goes to the digest as soon as it is known not to belong to
-// the trailing white space, so only the current run of white space is held
-// back, and past kHoldLimit bytes even that goes on into the digest while a
-// copy of the digest's state from before the run waits for the end.
+// TrimWhiteSpace(whole stream). Only the ends of each piece are decoded: the
+// leading white space until something else comes, and the white space at
+// the back of the piece (whose units are those of a forward reading, since
+// the piece starts at a unit boundary and any character cut at its end waits
+// for the next piece). Every other byte goes to the digest at once, so only
+// the current run of white space is held back, and past kHoldLimit bytes even
+// that goes on into the digest while a copy of the digest's state from
+// before the run waits for the end.
 class TrimmedStream {
  public:
   static constexpr std::size_t kReadSize = std::size_t{1} << 17;

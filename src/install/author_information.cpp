@@ -10,12 +10,12 @@
 namespace digest {
 
 void AuthorInformation() {
-  constexpr std::string_view kLines[] = {
-      "welcome to our website " DIGEST_WEBSITE "\n", "----------------------------------------\n",
-      "腾讯扣扣：" DIGEST_MESSAGING_ACCOUNT "\n",    "电子邮箱：" DIGEST_EMAIL "\n",
-      "----------------------------------------\n",
-  };
-  for (const std::string_view line : kLines) WriteAll(STDOUT_FILENO, line);
+  constexpr std::string_view kRule = "----------------------------------------\n";
+  WriteAll(STDOUT_FILENO, "welcome to our website " DIGEST_WEBSITE "\n");
+  WriteAll(STDOUT_FILENO, kRule);
+  WriteAll(STDOUT_FILENO, "腾讯扣扣：" DIGEST_MESSAGING_ACCOUNT "\n");
+  WriteAll(STDOUT_FILENO, "电子邮箱：" DIGEST_EMAIL "\n");
+  WriteAll(STDOUT_FILENO, kRule);
 }
 
 }  // namespace digest
