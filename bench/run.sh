@@ -11,7 +11,7 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OF
   -DDIGEST_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build/bench >&2
 
-echo "## In process: Hasher fed 8192-byte blocks"
+echo "## In process: Hasher against libcrypto EVP, updates of 8 KiB and 128 KiB"
 echo
 echo '```'
 build/bench/bench/hasher_benchmark --benchmark_min_time=0.5 2>/dev/null

@@ -7,6 +7,7 @@
 #include "fuzz_check.h"
 #include "platform/utf8.h"
 #include "platform/white_space.h"
+#include "support/str_hash.h"
 
 using digest::DecodeLastUtf8;
 using digest::DecodeUtf8;
@@ -32,7 +33,7 @@ bool AllWhite(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::string_view trimmed = digest::TrimWhiteSpace(input);
+  const std::string_view trimmed = digest::testing::TrimWhiteSpace(input);
   FUZZ_CHECK(trimmed.data() >= input.data() &&
              trimmed.data() + trimmed.size() <= input.data() + input.size());
   const std::size_t front = static_cast<std::size_t>(trimmed.data() - input.data());
@@ -48,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (pos < front + trimmed.size()) pos += DecodeUtf8(input, pos).length;
   FUZZ_CHECK(pos == front + trimmed.size());
   FUZZ_CHECK(AllWhite(input.substr(pos)));
-  FUZZ_CHECK(digest::TrimWhiteSpace(trimmed) == trimmed);
+  FUZZ_CHECK(digest::testing::TrimWhiteSpace(trimmed) == trimmed);
   return 0;
 }

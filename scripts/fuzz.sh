@@ -9,7 +9,10 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_pattern fuzz_clean_path fuzz_options fuzz_trim fuzz_trimmed_stream fuzz_quote)
+if [ ${#targets[@]} -eq 0 ]; then
+  # Every target: one per source file, as fuzz/CMakeLists.txt builds them.
+  for source in fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
+fi
 
 scripts/ensure-packages.sh clang libclang-rt-dev cmake ninja-build libssl-dev
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -14,7 +14,7 @@ void FileHash(Hasher& hasher, std::string_view path) {
   if (!file) return;
   struct stat status;
   if (::fstat(file->get(), &status) != 0 || S_ISDIR(status.st_mode)) return;
-  if (!hasher.Restart()) return;
+  hasher.Restart();
 
   constexpr std::size_t kBlockSize = 8192;
   alignas(64) unsigned char buffer[kBlockSize];
@@ -22,15 +22,14 @@ void FileHash(Hasher& hasher, std::string_view path) {
     const std::optional<std::size_t> got = ReadSome(file->get(), buffer, kBlockSize);
     if (!got) return;
     if (*got == 0) break;
-    if (!hasher.Update(buffer, *got)) return;
+    hasher.Update(buffer, *got);
   }
-  std::optional<std::string> line = hasher.FinishHex();
-  if (!line) return;
-  line->reserve(line->size() + 2 + path.size() + 1);
-  *line += "  ";
-  *line += path;
-  *line += '\n';
-  WriteAll(STDOUT_FILENO, *line);
+  std::string line = hasher.FinishHex();
+  line.reserve(line.size() + 2 + path.size() + 1);
+  line += "  ";
+  line += path;
+  line += '\n';
+  WriteAll(STDOUT_FILENO, line);
 }
 
 }  // namespace digest

@@ -1,62 +1,82 @@
+// libcrypto's low-level digest functions run the same assembly as its EVP
+// interface without the provider start-up that EVP costs every run. OpenSSL
+// 3 marks them deprecated (not removed); this file alone calls them.
+#define OPENSSL_SUPPRESS_DEPRECATED
+
 #include "digest/hasher.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-
-#include <utility>
-
 namespace digest {
+namespace {
 
-void Hasher::FreeMd::operator()(EVP_MD* md) const { EVP_MD_free(md); }
+template <class... Functions>
+struct Overloaded : Functions... {
+  using Functions::operator()...;
+};
 
-void Hasher::FreeContext::operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+}  // namespace
 
-Hasher::Hasher(std::unique_ptr<EVP_MD, FreeMd> md, std::unique_ptr<EVP_MD_CTX, FreeContext> context,
-               std::size_t digest_length)
-    : md_(std::move(md)), context_(std::move(context)), digest_length_(digest_length) {}
+Hasher::Hasher(const Tool& tool) : tool_(tool), state_(Start(tool)) {}
 
-std::optional<Hasher> Hasher::Create(const Tool& tool) {
-  // The program reads no configuration, and a short-lived process gains
-  // nothing from freeing the library's tables at exit. Nor does it look up
-  // algorithms by their legacy names, so the first fetch need not copy all of
-  // them into the library's name map: that copy was three quarters of the
-  // instructions of an empty run.
-  OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT |
-                          OPENSSL_INIT_NO_ADD_ALL_CIPHERS | OPENSSL_INIT_NO_ADD_ALL_DIGESTS,
-                      nullptr);
-  std::unique_ptr<EVP_MD, FreeMd> md(EVP_MD_fetch(nullptr, tool.algorithm, nullptr));
-  std::unique_ptr<EVP_MD_CTX, FreeContext> context(EVP_MD_CTX_new());
-  if (!md || !context || EVP_DigestInit_ex2(context.get(), md.get(), nullptr) != 1) {
-    return std::nullopt;
+Hasher::State Hasher::Start(const Tool& tool) {
+  // The Init functions only set initial values; they cannot fail.
+  switch (tool.algorithm) {
+    case Algorithm::kMd5: {
+      MD5_CTX context;
+      MD5_Init(&context);
+      return context;
+    }
+    case Algorithm::kSha1: {
+      SHA_CTX context;
+      SHA1_Init(&context);
+      return context;
+    }
+    case Algorithm::kSha256: {
+      SHA256_CTX context;
+      SHA256_Init(&context);
+      return context;
+    }
+    case Algorithm::kSha384: {
+      SHA512_CTX context;
+      SHA384_Init(&context);
+      return context;
+    }
+    case Algorithm::kSha512: {
+      SHA512_CTX context;
+      SHA512_Init(&context);
+      return context;
+    }
+    case Algorithm::kSha3: break;
   }
-  return Hasher(std::move(md), std::move(context), tool.digest_length);
+  return Sha3(tool.digest_length);
 }
 
-std::optional<Hasher> Hasher::Clone() const {
-  // The clone shares the fetched algorithm; fetching again would cost more
-  // than digesting a small input.
-  if (EVP_MD_up_ref(md_.get()) != 1) return std::nullopt;
-  std::unique_ptr<EVP_MD, FreeMd> md(md_.get());
-  std::unique_ptr<EVP_MD_CTX, FreeContext> context(EVP_MD_CTX_new());
-  if (!context || EVP_MD_CTX_copy_ex(context.get(), context_.get()) != 1) return std::nullopt;
-  return Hasher(std::move(md), std::move(context), digest_length_);
+void Hasher::Restart() { state_ = Start(tool_); }
+
+void Hasher::Update(const void* data, std::size_t size) {
+  std::visit(Overloaded{
+                 [&](MD5_CTX& context) { MD5_Update(&context, data, size); },
+                 [&](SHA_CTX& context) { SHA1_Update(&context, data, size); },
+                 [&](SHA256_CTX& context) { SHA256_Update(&context, data, size); },
+                 // SHA-384 is SHA-512 with other initial values and a shorter output.
+                 [&](SHA512_CTX& context) { SHA512_Update(&context, data, size); },
+                 [&](Sha3& context) { context.Update(data, size); },
+             },
+             state_);
 }
 
-bool Hasher::Restart() { return EVP_DigestInit_ex2(context_.get(), md_.get(), nullptr) == 1; }
-
-bool Hasher::Update(const void* data, std::size_t size) {
-  return EVP_DigestUpdate(context_.get(), data, size) == 1;
-}
-
-std::optional<std::string> Hasher::FinishHex() {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  // A length other than the table's would mean the library gave us another
-  // algorithm than the tool's.
-  if (EVP_DigestFinal_ex(context_.get(), digest, &length) != 1 || length != digest_length_) {
-    return std::nullopt;
-  }
-  return HexEncode(digest, length);
+std::string Hasher::FinishHex() {
+  unsigned char digest[Sha3::kMaxDigestLength];
+  static_assert(Sha3::kMaxDigestLength >= SHA512_DIGEST_LENGTH);
+  std::visit(Overloaded{
+                 [&](MD5_CTX& context) { MD5_Final(digest, &context); },
+                 [&](SHA_CTX& context) { SHA1_Final(digest, &context); },
+                 [&](SHA256_CTX& context) { SHA256_Final(digest, &context); },
+                 // Writes the length that SHA384_Init or SHA512_Init set.
+                 [&](SHA512_CTX& context) { SHA512_Final(digest, &context); },
+                 [&](Sha3& context) { context.Finish(digest); },
+             },
+             state_);
+  return HexEncode(digest, tool_.digest_length);
 }
 
 std::string HexEncode(const unsigned char* bytes, std::size_t size) {

@@ -2,52 +2,43 @@
 // messages.
 #pragma once
 
+#include <openssl/md5.h>
+#include <openssl/sha.h>
+
 #include <cstddef>
-#include <memory>
-#include <optional>
 #include <string>
+#include <variant>
 
+#include "digest/keccak.h"
 #include "tools/hash_names.h"
-
-typedef struct evp_md_st EVP_MD;
-typedef struct evp_md_ctx_st EVP_MD_CTX;
 
 namespace digest {
 
+// Plain data: a copy continues from the same state, as if it had been fed
+// the same bytes. Nothing here allocates or can fail.
 class Hasher {
  public:
-  // Fetches the tool's algorithm from libcrypto and starts the first
-  // message. nullopt when the library cannot supply it (out of memory, or an
-  // algorithm it lacks).
-  static std::optional<Hasher> Create(const Tool& tool);
-
-  // A second digest of the same algorithm that continues from this one's
-  // state, as if it had been fed the same bytes. nullopt when out of memory.
-  std::optional<Hasher> Clone() const;
+  // Starts the first message.
+  explicit Hasher(const Tool& tool);
 
   // Starts a new message, discarding any bytes fed so far.
-  bool Restart();
+  void Restart();
 
-  bool Update(const void* data, std::size_t size);
+  void Update(const void* data, std::size_t size);
 
   // Ends the message and returns its digest in lower-case hex, two digits
   // per byte. Restart() before the next message.
-  std::optional<std::string> FinishHex();
+  std::string FinishHex();
 
  private:
-  struct FreeMd {
-    void operator()(EVP_MD* md) const;
-  };
-  struct FreeContext {
-    void operator()(EVP_MD_CTX* context) const;
-  };
+  // libcrypto's own context structures for MD5, SHA-1 and SHA-2 (SHA-384
+  // shares SHA-512's); our Keccak for SHA-3.
+  using State = std::variant<MD5_CTX, SHA_CTX, SHA256_CTX, SHA512_CTX, Sha3>;
 
-  Hasher(std::unique_ptr<EVP_MD, FreeMd> md, std::unique_ptr<EVP_MD_CTX, FreeContext> context,
-         std::size_t digest_length);
+  static State Start(const Tool& tool);
 
-  std::unique_ptr<EVP_MD, FreeMd> md_;
-  std::unique_ptr<EVP_MD_CTX, FreeContext> context_;
-  std::size_t digest_length_;
+  Tool tool_;
+  State state_;
 };
 
 // Lower-case hex rendering of bytes, high half of each byte first.

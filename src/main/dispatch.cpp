@@ -39,9 +39,8 @@ void Dispatch(Options options) {
   const std::vector<std::string> files = GetFileList(paths);
   if (files.empty()) return;
   // One digest context serves every file of the run.
-  std::optional<Hasher> hasher = Hasher::Create(*tool);
-  if (!hasher) return;
-  for (const std::string& file : files) FileHash(*hasher, file);
+  Hasher hasher(*tool);
+  for (const std::string& file : files) FileHash(hasher, file);
 }
 
 }  // namespace digest

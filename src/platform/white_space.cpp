@@ -20,9 +20,25 @@ bool IsWhiteSpace(char32_t c) {
   }
 }
 
+namespace {
+
+// A byte below 0x80 is a whole character, never part of a longer one: white
+// runs, nearly always ASCII, need no decoding.
+constexpr bool IsAscii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
+constexpr bool IsAsciiWhiteSpace(char byte) {
+  return byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
+}
+
+}  // namespace
+
 std::size_t LeadingWhiteSpace(std::string_view text) {
   std::size_t end = 0;
   while (end < text.size()) {
+    if (IsAscii(text[end])) {
+      if (!IsAsciiWhiteSpace(text[end])) break;
+      ++end;
+      continue;
+    }
     const Utf8Unit unit = DecodeUtf8(text, end);
     if (!unit.valid || !IsWhiteSpace(unit.code_point)) break;
     end += unit.length;
@@ -33,16 +49,16 @@ std::size_t LeadingWhiteSpace(std::string_view text) {
 std::size_t TrailingWhiteSpace(std::string_view text) {
   // Decoding backwards keeps the cost at the end, whatever the text's size.
   while (!text.empty()) {
+    if (IsAscii(text.back())) {
+      if (!IsAsciiWhiteSpace(text.back())) break;
+      text.remove_suffix(1);
+      continue;
+    }
     const Utf8Unit unit = DecodeLastUtf8(text);
     if (!unit.valid || !IsWhiteSpace(unit.code_point)) break;
     text.remove_suffix(unit.length);
   }
   return text.size();
-}
-
-std::string_view TrimWhiteSpace(std::string_view text) {
-  text.remove_prefix(LeadingWhiteSpace(text));
-  return text.substr(0, TrailingWhiteSpace(text));
 }
 
 }  // namespace digest

@@ -1,4 +1,5 @@
-// The Unicode White_Space property and trimming by it over UTF-8 text.
+// The Unicode White_Space property and the white runs at the ends of UTF-8
+// text.
 // Bytes that are not valid UTF-8 are never white space.
 #pragma once
 
@@ -17,9 +18,5 @@ std::size_t LeadingWhiteSpace(std::string_view text);
 // (text.size() when there is none). `text` must begin at a character
 // boundary; decoding backwards then cuts where a forward reading would.
 std::size_t TrailingWhiteSpace(std::string_view text);
-
-// The sub-range of `text` left after removing white-space characters from
-// both ends. The result views `text`; nothing is copied.
-std::string_view TrimWhiteSpace(std::string_view text);
 
 }  // namespace digest

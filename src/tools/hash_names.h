@@ -8,24 +8,29 @@
 
 namespace digest {
 
+// The digest families; SHA-3's members differ by their digest length alone.
+enum class Algorithm { kMd5, kSha1, kSha256, kSha384, kSha512, kSha3 };
+
 struct Tool {
-  std::string_view name;      // what the executable or the first argument must be
-  const char* algorithm;      // libcrypto's name for the digest
-  std::size_t digest_length;  // in bytes; the hex digest has twice as many digits
+  std::string_view name;  // what the executable or the first argument must be
+  Algorithm algorithm;
+  std::size_t digest_length;   // in bytes; the hex digest has twice as many digits
+  const char* reference_name;  // libcrypto's name for the same digest: tests and
+                               // benchmarks compare with it
 };
 
 // In this order the installer creates and reports its links. src/tools/tools.txt
 // holds the same list for the build, the install scripts and the benchmarks.
 inline constexpr std::array<Tool, 9> HashNames = {{
-    {"md5sum", "MD5", 16},
-    {"sha1sum", "SHA1", 20},
-    {"sha256sum", "SHA2-256", 32},
-    {"sha384sum", "SHA2-384", 48},
-    {"sha512sum", "SHA2-512", 64},
-    {"sha3sum224", "SHA3-224", 28},
-    {"sha3sum256", "SHA3-256", 32},
-    {"sha3sum384", "SHA3-384", 48},
-    {"sha3sum512", "SHA3-512", 64},
+    {"md5sum", Algorithm::kMd5, 16, "MD5"},
+    {"sha1sum", Algorithm::kSha1, 20, "SHA1"},
+    {"sha256sum", Algorithm::kSha256, 32, "SHA2-256"},
+    {"sha384sum", Algorithm::kSha384, 48, "SHA2-384"},
+    {"sha512sum", Algorithm::kSha512, 64, "SHA2-512"},
+    {"sha3sum224", Algorithm::kSha3, 28, "SHA3-224"},
+    {"sha3sum256", Algorithm::kSha3, 32, "SHA3-256"},
+    {"sha3sum384", Algorithm::kSha3, 48, "SHA3-384"},
+    {"sha3sum512", Algorithm::kSha3, 64, "SHA3-512"},
 }};
 
 // The entry whose name equals `name` byte for byte (no case folding, no

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "digest/str_hash.h"
 #include "support/known_answers.h"
 #include "support/process.h"
+#include "support/str_hash.h"
 #include "support/temp_dir.h"
 #include "tools/hash_names.h"
 
@@ -56,7 +56,7 @@ TEST_F(FileHashTest, BlockBoundariesAndNoTrimming) {
   for (const Tool& tool : HashNames) {
     std::string expected;
     for (const std::string name : {"16384", "8191", "8192", "8193"}) {
-      expected += StrHash(tool, testing::ReadFile(dir_ / name)).value() + "  " + name + "\n";
+      expected += testing::StrHash(tool, testing::ReadFile(dir_ / name)) + "  " + name + "\n";
     }
     EXPECT_EQ(RunIn(dir_, {"digest", std::string(tool.name), "*"}).out, expected) << tool.name;
   }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "digest/hasher.h"
-#include "digest/str_hash.h"
 #include "support/known_answers.h"
+#include "support/str_hash.h"
 #include "tools/hash_names.h"
 
 namespace digest {
@@ -16,6 +16,7 @@ using testing::k448Bits;
 using testing::kAnswers;
 using testing::kMillionA;
 using testing::KnownAnswers;
+using testing::StrHash;
 
 class KnownAnswerTest : public ::testing::TestWithParam<KnownAnswers> {};
 
@@ -32,27 +33,25 @@ TEST_P(KnownAnswerTest, StrHashGivesThePublishedDigests) {
 // the same digest as in one piece; a clone goes on from where it was made.
 TEST_P(KnownAnswerTest, HasherIsIncrementalReusableAndClonable) {
   const KnownAnswers& a = GetParam();
-  std::optional<Hasher> hasher = Hasher::Create(*FindTool(a.tool));
-  ASSERT_TRUE(hasher);
+  std::optional<Hasher> hasher(std::in_place, *FindTool(a.tool));
   std::optional<Hasher> clone;
   for (std::size_t offset = 0; offset < kMillionA.size();) {
     const std::size_t piece = std::min<std::size_t>(offset % 9973 + 1, kMillionA.size() - offset);
-    ASSERT_TRUE(hasher->Update(kMillionA.data() + offset, piece));
+    hasher->Update(kMillionA.data() + offset, piece);
     offset += piece;
     if (!clone && offset >= kMillionA.size() / 2) {
-      clone = hasher->Clone();
-      ASSERT_TRUE(clone);
-      ASSERT_TRUE(clone->Update(kMillionA.data() + offset, kMillionA.size() - offset));
+      clone = *hasher;
+      clone->Update(kMillionA.data() + offset, kMillionA.size() - offset);
     }
   }
   EXPECT_EQ(hasher->FinishHex(), a.million_a);
   EXPECT_EQ(clone->FinishHex(), a.million_a);
-  ASSERT_TRUE(hasher->Restart());
-  ASSERT_TRUE(hasher->Update("abc", 3));
+  hasher->Restart();
+  hasher->Update("abc", 3);
   EXPECT_EQ(hasher->FinishHex(), a.abc);
   // The clone keeps its own algorithm after its original is gone.
   hasher.reset();
-  ASSERT_TRUE(clone->Restart());
+  clone->Restart();
   EXPECT_EQ(clone->FinishHex(), a.empty);
 }
 

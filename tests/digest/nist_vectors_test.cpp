@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "digest/hasher.h"
+#include "support/str_hash.h"
 #include "tools/hash_names.h"
 
 namespace digest {
@@ -21,9 +21,7 @@ std::string FromHex(const std::string& hex) {
 }
 
 std::string Digest(const char* tool, const std::string& message) {
-  std::optional<Hasher> hasher = Hasher::Create(*FindTool(tool));
-  if (!hasher || !hasher->Update(message.data(), message.size())) return "";
-  return hasher->FinishHex().value_or("");
+  return testing::StrHash(*FindTool(tool), message);
 }
 
 // The "key = value" lines of a response file, in order.

@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "support/str_hash.h"
+
 namespace digest {
 namespace {
+
+using testing::TrimWhiteSpace;
 
 struct Case {
   std::string input;
@@ -18,6 +22,10 @@ const Case kCases[] = {
     {"abc\n", "abc"},
     {"abc\r\n", "abc"},
     {"  abc \t\n", "abc"},
+    {"\v\f\x08"
+     "abc\x0e\v\f",
+     "\x08"
+     "abc\x0e"},  // next to the ASCII range 09-0D
     {"\n", ""},
     {" \t\r\f\v\n ", ""},
     {"a b\n", "a b"},  // inner space stays

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "digest/str_hash.h"
+#include "support/str_hash.h"
 
 namespace digest {
 namespace {
@@ -17,7 +17,8 @@ TEST(HashNamesTest, FindsEachNameAsItsTableEntry) {
     ASSERT_TRUE(tool) << name;
     // The table's own bytes, never the caller's copy of them.
     EXPECT_EQ(tool->name.data(), HashNames[index].name.data()) << name;
-    EXPECT_STREQ(tool->algorithm, HashNames[index].algorithm) << name;
+    EXPECT_EQ(tool->algorithm, HashNames[index].algorithm) << name;
+    EXPECT_STREQ(tool->reference_name, HashNames[index].reference_name) << name;
   }
 }
 
@@ -34,15 +35,16 @@ TEST(HashNamesTest, DigestLengthsInTableOrder) {
   const std::size_t hex_digits[] = {32, 40, 64, 96, 128, 56, 64, 96, 128};
   for (std::size_t i = 0; i < HashNames.size(); ++i) {
     EXPECT_EQ(HashNames[i].digest_length * 2, hex_digits[i]) << HashNames[i].name;
-    EXPECT_EQ(StrHash(HashNames[i], "x").value_or("").size(), hex_digits[i]) << HashNames[i].name;
+    EXPECT_EQ(testing::StrHash(HashNames[i], "x").size(), hex_digits[i]) << HashNames[i].name;
   }
 }
 
 TEST(HashNamesTest, SimilarNamesSelectDifferentAlgorithms) {
+  using testing::StrHash;
   EXPECT_NE(StrHash(*FindTool("sha256sum"), "abc"), StrHash(*FindTool("sha3sum256"), "abc"));
   // SHA-384 starts from its own initial values: no prefix of SHA-512.
   EXPECT_NE(StrHash(*FindTool("sha384sum"), "abc"),
-            StrHash(*FindTool("sha512sum"), "abc").value_or("").substr(0, 96));
+            StrHash(*FindTool("sha512sum"), "abc").substr(0, 96));
 }
 
 // The build, the install scripts, the completion and the benchmarks take the
@@ -52,7 +54,7 @@ TEST(HashNamesTest, ToolListOfTheBuildEqualsTheTable) {
   ASSERT_TRUE(in.good());
   std::string table, list;
   for (const Tool& tool : HashNames) {
-    table += std::string(tool.name) + " " + tool.algorithm + " " +
+    table += std::string(tool.name) + " " + tool.reference_name + " " +
              std::to_string(tool.digest_length) + "\n";
   }
   for (std::string line; std::getline(in, line);) {

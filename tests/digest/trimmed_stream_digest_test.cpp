@@ -1,7 +1,7 @@
 // The streamed digest of standard input against the whole-buffer rule:
 // StrHash of TrimWhiteSpace of all of it, for every way of cutting the input
 // into reads that matters.
-#include "digest/trimmed_stream.h"
+#include "digest/trimmed_stream_digest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,47 +10,28 @@
 #include <string>
 #include <vector>
 
-#include "digest/str_hash.h"
-#include "platform/white_space.h"
 #include "support/known_answers.h"
 #include "support/process.h"
+#include "support/str_hash.h"
+#include "support/streamed_digest.h"
 #include "support/temp_dir.h"
 
 namespace digest {
 namespace {
 
-constexpr std::size_t kBound = TrimmedStream::kHoldLimit;
+// Past one read of the program: runs that span reads, and copies of the state
+// kept over more than one read.
+constexpr std::size_t kBound = TrimmedStreamDigest::kReadSize;
+
+using testing::DigestInPieces;
+using testing::EveryNth;
+using testing::StrHash;
+using testing::TrimWhiteSpace;
 
 std::string Repeat(std::string_view piece, std::size_t times) {
   std::string out;
   for (std::size_t i = 0; i < times; ++i) out += piece;
   return out;
-}
-
-// The digest of `input` read in pieces that end at `cuts` (ascending), then in
-// pieces of at most `read_size` bytes.
-std::string Streamed(const Tool& tool, std::string_view input, std::vector<std::size_t> cuts) {
-  std::optional<TrimmedStream> stream = TrimmedStream::Create(tool);
-  if (!stream) return "no stream";
-  cuts.push_back(input.size());
-  std::size_t pos = 0;
-  for (const std::size_t cut : cuts) {
-    while (pos < cut) {
-      const std::span<char> space = stream->Space();
-      const std::size_t size = std::min(space.size(), cut - pos);
-      std::memcpy(space.data(), input.data() + pos, size);
-      if (!stream->Append(size)) return "append failed";
-      pos += size;
-    }
-  }
-  return stream->FinishHex().value_or("finish failed");
-}
-
-// Pieces of `size` bytes each.
-std::vector<std::size_t> EveryNth(std::size_t size, std::size_t length) {
-  std::vector<std::size_t> cuts;
-  for (std::size_t cut = size; cut < length; cut += size) cuts.push_back(cut);
-  return cuts;
 }
 
 struct Input {
@@ -109,33 +90,33 @@ std::vector<Input> LongInputs() {
   };
 }
 
-TEST(TrimmedStreamTest, ShortInputsCutAtEveryPairOfBoundaries) {
+TEST(TrimmedStreamDigestTest, ShortInputsCutAtEveryPairOfBoundaries) {
   for (const Input& input : ShortInputs()) {
-    const std::string expected = StrHash(kMd5, TrimWhiteSpace(input.bytes)).value();
+    const std::string expected = StrHash(kMd5, TrimWhiteSpace(input.bytes));
     const std::size_t n = input.bytes.size();
     for (std::size_t i = 0; i <= n; ++i) {
       for (std::size_t j = i; j <= n; ++j) {
-        EXPECT_EQ(Streamed(kMd5, input.bytes, {i, j}), expected)
+        EXPECT_EQ(DigestInPieces(kMd5, input.bytes, {i, j}), expected)
             << input.what << ", cut at " << i << " and " << j;
       }
     }
-    EXPECT_EQ(Streamed(kMd5, input.bytes, EveryNth(1, n)), expected) << input.what;
+    EXPECT_EQ(DigestInPieces(kMd5, input.bytes, EveryNth(1, n)), expected) << input.what;
   }
 }
 
-TEST(TrimmedStreamTest, LongInputsInReadsOfManySizes) {
+TEST(TrimmedStreamDigestTest, LongInputsInReadsOfManySizes) {
   for (const Input& input : LongInputs()) {
-    const std::string expected = StrHash(kMd5, TrimWhiteSpace(input.bytes)).value();
+    const std::string expected = StrHash(kMd5, TrimWhiteSpace(input.bytes));
     const std::size_t n = input.bytes.size();
-    for (const std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{4095}, kBound - 1,
-                                   kBound, kBound + 1, TrimmedStream::kReadSize}) {
-      EXPECT_EQ(Streamed(kMd5, input.bytes, EveryNth(size, n)), expected)
+    for (const std::size_t size :
+         {std::size_t{1}, std::size_t{3}, std::size_t{4095}, kBound - 1, kBound, kBound + 1}) {
+      EXPECT_EQ(DigestInPieces(kMd5, input.bytes, EveryNth(size, n)), expected)
           << input.what << ", reads of " << size;
     }
     // Single cuts next to the ends of the text and of the bound.
     for (const std::size_t at : {std::size_t{1}, std::size_t{2}, std::size_t{3}, kBound, n / 2}) {
       for (const std::size_t cut : {at - 1, at, at + 1, n - at}) {
-        EXPECT_EQ(Streamed(kMd5, input.bytes, {std::min(cut, n)}), expected)
+        EXPECT_EQ(DigestInPieces(kMd5, input.bytes, {std::min(cut, n)}), expected)
             << input.what << ", cut at " << cut;
       }
     }
@@ -144,21 +125,21 @@ TEST(TrimmedStreamTest, LongInputsInReadsOfManySizes) {
 
 // Published answers, and every algorithm through the path that keeps a copy
 // of the digest state.
-TEST(TrimmedStreamTest, KnownAnswersForEveryTool) {
+TEST(TrimmedStreamDigestTest, KnownAnswersForEveryTool) {
   const std::string run = std::string(kBound, ' ') + "\xe3\x80\x80";
   for (const Tool& tool : HashNames) {
     const testing::KnownAnswers& answers = testing::AnswersFor(tool.name);
-    EXPECT_EQ(Streamed(tool, run + "abc" + run, {kBound + 1}), answers.abc) << tool.name;
-    EXPECT_EQ(Streamed(tool, "\n" + testing::kMillionA + run + "\r\n", {5, 70000}),
+    EXPECT_EQ(DigestInPieces(tool, run + "abc" + run, {kBound + 1}), answers.abc) << tool.name;
+    EXPECT_EQ(DigestInPieces(tool, "\n" + testing::kMillionA + run + "\r\n", {5, 70000}),
               answers.million_a)
         << tool.name;
-    EXPECT_EQ(Streamed(tool, run, {1, 2}), answers.empty) << tool.name;
+    EXPECT_EQ(DigestInPieces(tool, run, {1, 2}), answers.empty) << tool.name;
   }
 }
 
 // The program itself, its input written to a pipe in pieces that cut
 // characters apart, with pauses so that they arrive as separate reads.
-TEST(TrimmedStreamTest, PipeWrittenInPieces) {
+TEST(TrimmedStreamDigestTest, PipeWrittenInPieces) {
   testing::TempDir dir;
   testing::PlaceExecutable(dir / "md5sum");
   testing::Invocation inv;

@@ -1,0 +1,38 @@
+// SHA-3 (FIPS 202): the Keccak-f[1600] sponge with SHA-3's padding.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace digest {
+
+// The permutation Keccak-f[1600] on 25 lanes, lane (x, y) at index x + 5y,
+// each lane's bytes in little-endian order.
+void KeccakF1600(std::uint64_t lanes[25]);
+
+// An incremental SHA3-224, -256, -384 or -512 digest. Plain data: copying it
+// copies the digest's state.
+class Sha3 {
+ public:
+  static constexpr std::size_t kMaxDigestLength = 64;
+
+  // `digest_length` in bytes: 28, 32, 48 or 64. The rate is what the
+  // capacity of twice the digest length leaves of the 200-byte state.
+  explicit Sha3(std::size_t digest_length);
+
+  void Update(const void* data, std::size_t size);
+
+  // Pads the message, squeezes digest_length() bytes into `digest` and
+  // leaves the object unusable until it is assigned a fresh one.
+  void Finish(unsigned char* digest);
+
+  std::size_t digest_length() const { return digest_length_; }
+
+ private:
+  std::uint64_t lanes_[25] = {};
+  std::uint8_t digest_length_;
+  std::uint8_t rate_;      // bytes absorbed per permutation
+  std::uint8_t position_;  // bytes of the current block absorbed so far
+};
+
+}  // namespace digest

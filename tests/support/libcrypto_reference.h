@@ -1,0 +1,29 @@
+// libcrypto's EVP digests: an implementation independent of ours (its own
+// SHA-3, its provider path) for differential tests and fuzzers.
+#pragma once
+
+#include <openssl/evp.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "digest/hasher.h"
+#include "tools/hash_names.h"
+
+namespace digest::testing {
+
+// The lower-case hex digest of `data` by libcrypto's EVP interface;
+// nullopt when libcrypto cannot supply it.
+inline std::optional<std::string> LibcryptoHex(const Tool& tool, std::string_view data) {
+  EVP_MD* md = EVP_MD_fetch(nullptr, tool.reference_name, nullptr);
+  if (md == nullptr) return std::nullopt;
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  const bool ok = EVP_Digest(data.data(), data.size(), out, &length, md, nullptr) == 1;
+  EVP_MD_free(md);
+  if (!ok) return std::nullopt;
+  return HexEncode(out, length);
+}
+
+}  // namespace digest::testing

@@ -1,0 +1,28 @@
+// The whole-buffer rules that the streamed digests must agree with: the
+// digest of bytes in memory, and trimming white space from both ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "digest/hasher.h"
+#include "platform/white_space.h"
+#include "tools/hash_names.h"
+
+namespace digest::testing {
+
+// The lower-case hex digest of `data` under the tool's algorithm, in one go.
+inline std::string StrHash(const Tool& tool, std::string_view data) {
+  Hasher hasher(tool);
+  hasher.Update(data.data(), data.size());
+  return hasher.FinishHex();
+}
+
+// What is left of `text` after removing white-space characters from both
+// ends; a view of `text`.
+inline std::string_view TrimWhiteSpace(std::string_view text) {
+  text.remove_prefix(LeadingWhiteSpace(text));
+  return text.substr(0, TrailingWhiteSpace(text));
+}
+
+}  // namespace digest::testing
