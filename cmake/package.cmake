@@ -23,8 +23,9 @@ add_custom_command(OUTPUT ${debian_dir}/changelog.gz
   COMMAND ${GZIP} -9nkf ${debian_dir}/changelog
   DEPENDS ${debian_dir}/changelog VERBATIM)
 add_custom_target(debian_changelog ALL DEPENDS ${debian_dir}/changelog.gz)
+# Only the package asks for this component: a plain install leaves it out.
 install(FILES cmake/debian/copyright ${debian_dir}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian)
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME digest)

@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test:
+#   0. that the sources are formatted as .clang-format says;
 #   1. the release build's test suite;
 #   2. the build a user gets from a plain cmake (no warnings, right layout);
 #   3. each libFuzzer target for FUZZ_SECONDS (default 30);
 #   4. the whole test suite again under AddressSanitizer and
 #      UndefinedBehaviorSanitizer, where any report fails the run.
 #   scripts/test.sh           # all of it
-#   scripts/test.sh --quick   # step 1 only, without the tests labelled "slow"
+#   scripts/test.sh --quick   # steps 0 and 1, without the tests labelled
+#                             # "slow" (inputs of GiB) or "package" (lintian)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=
 [ "${1:-}" = --quick ] && quick=1
 packages=(g++ cmake ninja-build libssl-dev libgtest-dev python3-cryptography-vectors coreutils
-  python3 groff-base bash dpkg-dev lintian)
+  python3 groff-base bash dpkg-dev lintian clang-format)
 [ -n "$quick" ] || packages+=(clang libclang-rt-dev)
 scripts/ensure-packages.sh "${packages[@]}"
 jobs="$(nproc)"
 strict=(-DDIGEST_WERROR=ON -DDIGEST_REQUIRE_ALL_TESTS=ON)
 
+echo "== formatting" >&2
+scripts/check-format.sh
+
 echo "== release build and tests" >&2
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON "${strict[@]}" \
   >/dev/null
-cmake --build build/test
-ctest --test-dir build/test --output-on-failure -j"$jobs" ${quick:+-LE slow}
+cmake --build build/test --parallel "$jobs"
+ctest --test-dir build/test --output-on-failure -j"$jobs" ${quick:+-LE 'slow|package'}
 [ -n "$quick" ] && exit 0
 
 echo "== plain build" >&2
@@ -36,7 +41,7 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_
   "${strict[@]}" -DDIGEST_STATIC_LIBS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
   >/dev/null
-cmake --build build/sanitize
+cmake --build build/sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j"$jobs"

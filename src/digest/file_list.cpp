@@ -46,6 +46,7 @@ class PathList {
   static constexpr std::size_t kMinBatch = 4096;
 
   void Merge() {
+    if (batch_.empty()) return;
     // std::string compares as unsigned bytes, never by locale.
     std::sort(batch_.begin(), batch_.end());
     batch_.erase(std::unique(batch_.begin(), batch_.end()), batch_.end());

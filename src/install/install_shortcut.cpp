@@ -48,10 +48,12 @@ void InstallShortcut(std::string_view directory) {
 
   for (const Tool& tool : HashNames) {
     const std::string link = *install_directory + std::string(tool.name);
-    const bool made = MakeHardLink(*executable, link);
-    const std::string message =
-        "为 " + link + "\t<<===>>\t" + *executable + (made ? " 创建了硬链接\n" : " 创建链接错误\n");
-    WriteAll(STDOUT_FILENO, message);
+    // Both lines exist before the link does: running out of memory after
+    // linkat would leave a link that no line reports.
+    const std::string pair = "为 " + link + "\t<<===>>\t" + *executable;
+    const std::string made = pair + " 创建了硬链接\n";
+    const std::string failed = pair + " 创建链接错误\n";
+    WriteAll(STDOUT_FILENO, MakeHardLink(*executable, link) ? made : failed);
   }
 }
 

@@ -1,10 +1,12 @@
 #include "platform/directory.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 
 #include <memory>
 
+#include "platform/out_of_memory.h"
 #include "platform/raw_io.h"
 
 namespace digest {
@@ -24,11 +26,18 @@ bool ListDirectory(const std::string& path, const std::function<void(std::string
   std::optional<UniqueFd> fd = OpenForReading(path, O_DIRECTORY);
   if (!fd) return false;
   std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd->get()));
-  if (!dir) return false;
+  if (!dir) {
+    EndIfOutOfMemory(errno);
+    return false;
+  }
   static_cast<void>(fd->release());  // closedir owns it now
-  while (const dirent* entry = ::readdir(dir.get())) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (entry == nullptr) break;
     if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name);
   }
+  EndIfOutOfMemory(errno);
   return true;
 }
 

@@ -1,18 +1,21 @@
 #include "platform/out_of_memory.h"
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <new>
 
 namespace digest {
-namespace {
 
-// A new-handler that does not return: operator new would otherwise throw
-// std::bad_alloc, and an uncaught exception aborts with a core dump.
-[[noreturn]] void EndRun() { ::_exit(0); }
+// Also the new-handler: one that does not return. operator new would
+// otherwise throw std::bad_alloc, and an uncaught exception aborts with a
+// core dump.
+void EndOutOfMemory() { ::_exit(0); }
 
-}  // namespace
+void EndQuietlyWhenOutOfMemory() { std::set_new_handler(EndOutOfMemory); }
 
-void EndQuietlyWhenOutOfMemory() { std::set_new_handler(EndRun); }
+void EndIfOutOfMemory(int error) {
+  if (error == ENOMEM) EndOutOfMemory();
+}
 
 }  // namespace digest

@@ -9,4 +9,12 @@ namespace digest {
 // already printed stay; nothing is half-written.
 void EndQuietlyWhenOutOfMemory();
 
+// Ends the process as an allocation that fails does. For system calls and
+// library functions that report ENOMEM: carrying on would print a list with
+// lines missing from its middle, as if it were complete.
+[[noreturn]] void EndOutOfMemory();
+
+// EndOutOfMemory() when `error`, an errno value, is ENOMEM.
+void EndIfOutOfMemory(int error);
+
 }  // namespace digest

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/out_of_memory.h"
+
 namespace digest {
 namespace {
 
@@ -37,7 +39,10 @@ std::optional<UniqueFd> OpenForReading(const std::string& path, int flags) {
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_LARGEFILE | flags);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    EndIfOutOfMemory(errno);
+    return std::nullopt;
+  }
   return UniqueFd(fd);
 }
 

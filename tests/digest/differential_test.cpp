@@ -56,28 +56,29 @@ TEST_F(DifferentialTest, SystemSumTools) {
 }
 
 TEST_F(DifferentialTest, PythonSha3) {
-  // Python's own SHA-3 (module _sha3), not a second path into libcrypto.
+  // Python's own SHA-3 (module _sha3), not a second path into libcrypto; one
+  // interpreter for all four sizes.
   const std::string script =
       "import sys\n"
       "try:\n"
       "    import _sha3 as sha3\n"
       "except ImportError:\n"
       "    import hashlib as sha3\n"
-      "bits = sys.argv[1]\n"
-      "for name in sys.argv[2:]:\n"
-      "    data = open(name, 'rb').read()\n"
-      "    print(getattr(sha3, 'sha3_' + bits)(data).hexdigest() + '  ' + name)\n";
-  for (const std::string bits : {"224", "256", "384", "512"}) {
-    testing::Invocation inv;
-    inv.executable = "/usr/bin/env";
-    inv.argv = {"env", "python3", "-c", script, bits};
-    inv.argv.insert(inv.argv.end(), names_.begin(), names_.end());
-    inv.working_directory = dir_.path();
-    const testing::Outcome theirs = testing::Run(inv);
-    if (theirs.status == 127) GTEST_SKIP() << "python3 is not installed";
-    ASSERT_EQ(theirs.status, 0) << theirs.err;
-    EXPECT_EQ(Ours("sha3sum" + bits), theirs.out) << bits;
-  }
+      "for bits in ('224', '256', '384', '512'):\n"
+      "    for name in sys.argv[1:]:\n"
+      "        data = open(name, 'rb').read()\n"
+      "        print(getattr(sha3, 'sha3_' + bits)(data).hexdigest() + '  ' + name)\n";
+  testing::Invocation inv;
+  inv.executable = "/usr/bin/env";
+  inv.argv = {"env", "python3", "-c", script};
+  inv.argv.insert(inv.argv.end(), names_.begin(), names_.end());
+  inv.working_directory = dir_.path();
+  const testing::Outcome theirs = testing::Run(inv);
+  if (theirs.status == 127) GTEST_SKIP() << "python3 is not installed";
+  ASSERT_EQ(theirs.status, 0) << theirs.err;
+  std::string ours;
+  for (const std::string bits : {"224", "256", "384", "512"}) ours += Ours("sha3sum" + bits);
+  EXPECT_EQ(ours, theirs.out);
 }
 
 }  // namespace

@@ -49,6 +49,9 @@ TEST(PackagingTest, InstallsExecutableToolLinksManPagesAndCompletion) {
   }
   EXPECT_EQ(access((prefix + "/share/bash-completion/completions/digest").c_str(), R_OK), 0);
   EXPECT_EQ(access((prefix + "/share/doc/digest/README.md").c_str(), R_OK), 0);
+  // The Debian package's own documents stay in the package.
+  EXPECT_NE(access((prefix + "/share/doc/digest/copyright").c_str(), F_OK), 0);
+  EXPECT_NE(access((prefix + "/share/doc/digest/changelog.gz").c_str(), F_OK), 0);
 
   // Installing again replaces our own links and keeps them working.
   ASSERT_EQ(CmakeInstall(prefix).status, 0);
@@ -79,40 +82,6 @@ TEST(PackagingTest, HonoursDestdir) {
 }
 
 // The Debian package as scripts/package.sh builds it, from this build tree.
-TEST(PackagingTest, DebianPackageHasNoLintianErrorOrWarning) {
-  if (access("/usr/bin/lintian", X_OK) != 0) GTEST_SKIP() << "no lintian (Debian package lintian)";
-  if (testing::kAddressSanitizer) GTEST_SKIP() << "the package is built from a release tree";
-  testing::TempDir dir;
-  testing::Invocation cpack;
-  cpack.executable = DIGEST_CPACK_COMMAND;
-  cpack.argv = {"cpack", "-G",      "DEB", "--config", DIGEST_BINARY_DIR "/CPackConfig.cmake",
-                "-B",    dir.path()};
-  const Outcome built = testing::Run(cpack);
-  ASSERT_EQ(built.status, 0) << built.out << built.err;
-  std::string deb;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    if (entry.path().filename().string().starts_with("digest_" DIGEST_VERSION "_")) {
-      deb = entry.path();
-    }
-  }
-  ASSERT_TRUE(deb.ends_with(".deb")) << built.out;
-
-  testing::Invocation contents;
-  contents.executable = "/usr/bin/dpkg-deb";
-  contents.argv = {"dpkg-deb", "--contents", deb};
-  const std::string files = testing::Run(contents).out;
-  EXPECT_NE(files.find("./usr/bin/digest\n"), std::string::npos) << files;
-  EXPECT_NE(files.find("./usr/share/man/man1/digest.1.gz\n"), std::string::npos) << files;
-  EXPECT_EQ(files.find("./usr/bin/md5sum"), std::string::npos) << files;
-
-  testing::Invocation lintian;
-  lintian.executable = "/usr/bin/lintian";
-  lintian.argv = {"lintian", "--fail-on", "none", deb};
-  const Outcome report = testing::Run(lintian);
-  EXPECT_EQ(report.status, 0) << report.err;
-  EXPECT_EQ(report.out, "") << "lintian found errors or warnings";
-}
-
 TEST(PackagingTest, ManPageRendersWithoutWarnings) {
   testing::Invocation inv;
   inv.executable = "/usr/bin/groff";

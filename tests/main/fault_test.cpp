@@ -1,13 +1,17 @@
 // Hostile surroundings, end to end: failing and closed standard streams,
 // broken pipes, files vanishing mid-run, unreadable directories and extreme
 // argument lists. None may crash the program or change its exit status.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,12 +144,13 @@ TEST_F(FaultTest, HugeArguments) {
 // every other failure does: status 0, no message, no abort, no core dump.
 TEST_F(FaultTest, OutOfMemoryWhileTheListIsBuiltEndsQuietly) {
   if (testing::kAddressSanitizer) GTEST_SKIP() << "address space cannot be limited under ASan";
-  constexpr unsigned long kLimit = 16ul << 20;
+  constexpr unsigned long kLimit = 6ul << 20;
   dir_.WriteFile("one", "abc");
   dir_.MakeDir("many");
-  // 60,000 names of 240 bytes take over 16 MiB as a list of paths.
+  // 20,000 names of 240 bytes take over 5 MiB as a list of paths, more than
+  // the limit leaves once the program is loaded.
   std::string name(240, 'n');
-  for (int i = 0; i < 60000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     std::snprintf(name.data(), 8, "%07d", i);
     name[7] = 'n';
     const int fd = open((dir_ / ("many/" + name)).c_str(), O_CREAT | O_WRONLY, 0644);
@@ -174,6 +179,103 @@ TEST_F(FaultTest, HundredThousandPathArguments) {
   const Outcome outcome = testing::Run(inv);
   EXPECT_EQ(outcome.out, line + "  a\n" + line + "  b\n");
   EXPECT_EQ(outcome.status, 0);
+}
+
+// Every allocation of a run made to fail in turn, as when memory runs out at
+// exactly that point: each run ends with status 0, nothing on standard error
+// and a prefix of the full output, never one with a line missing from its
+// middle.
+class AllocationFailureTest : public FaultTest {
+ protected:
+  void SetUp() override {
+    if (testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer owns malloc";
+  }
+
+  // Runs what `make` gives once to count its allocations, then once with
+  // each of them failing; `check` sees each outcome and the failing
+  // allocation's number.
+  void AtEveryAllocation(const std::function<Invocation()>& make,
+                         const std::function<void(const Outcome&, unsigned long)>& check) {
+    const std::string count_file = dir_ / "allocation-count";
+    const auto with_shim = [&](std::vector<std::pair<std::string, std::string>> variables) {
+      Invocation inv = make();
+      inv.environment.push_back({"LD_PRELOAD", DIGEST_FAIL_ALLOCATION_LIBRARY});
+      for (auto& [name, value] : variables) inv.environment.push_back({name, value});
+      return inv;
+    };
+    testing::Run(with_shim({{"DIGEST_ALLOCATION_COUNT", count_file}}));
+    unsigned long count = 0;
+    std::ifstream(count_file) >> count;
+    ASSERT_GT(count, 0u) << "the allocation counter did not report";
+    for (unsigned long k = 1; k <= count; ++k) {
+      const Outcome outcome =
+          testing::Run(with_shim({{"DIGEST_FAIL_ALLOCATION", std::to_string(k)}}));
+      EXPECT_EQ(outcome.status, 0) << "allocation " << k << " of " << count;
+      EXPECT_EQ(outcome.err, "") << "allocation " << k;
+      EXPECT_TRUE(outcome.out.empty() || outcome.out.back() == '\n') << "allocation " << k;
+      check(outcome, k);
+    }
+  }
+};
+
+TEST_F(AllocationFailureTest, StandardInput) {
+  const std::string full = std::string(AnswersFor("md5sum").abc) + "\n";
+  const Invocation inv = testing::ProgramIn(dir_, {"digest", "md5sum"}, " abc\n");
+  ASSERT_EQ(testing::Run(inv).out, full);
+  AtEveryAllocation([&] { return inv; },
+                    [&](const Outcome& outcome, unsigned long k) {
+                      EXPECT_TRUE(full.starts_with(outcome.out))
+                          << "allocation " << k << ": " << outcome.out;
+                    });
+}
+
+// Three directories, listed one after another: a listing that runs out of
+// memory must end the run, not be skipped.
+TEST_F(AllocationFailureTest, FileList) {
+  for (const char* d : {"d001", "d002", "d003"}) {
+    dir_.MakeDir(d);
+    dir_.WriteFile(std::string(d) + "/f01", "abc");
+    dir_.WriteFile(std::string(d) + "/f02", "abc");
+  }
+  const Invocation inv = testing::ProgramIn(dir_, {"digest", "md5sum", "d00[1-3]/f0[12]"});
+  const std::string full = testing::Run(inv).out;
+  ASSERT_EQ(std::count(full.begin(), full.end(), '\n'), 6) << full;
+  AtEveryAllocation([&] { return inv; },
+                    [&](const Outcome& outcome, unsigned long k) {
+                      EXPECT_TRUE(full.starts_with(outcome.out)) << "allocation " << k << ":\n"
+                                                                 << outcome.out;
+                    });
+}
+
+// Every link the installer made has its line, in every run.
+TEST_F(AllocationFailureTest, Installer) {
+  int runs = 0;
+  std::string target;
+  const auto make = [&] {
+    target = dir_ / ("i" + std::to_string(runs++));  // each run a directory of its own
+    dir_.MakeDir(target.substr(dir_.path().size() + 1));
+    return testing::ProgramIn(dir_, {"prog", "-install", target});
+  };
+  const auto links = [&] {
+    int count = 0;
+    DIR* listing = opendir(target.c_str());
+    while (const dirent* entry = listing ? readdir(listing) : nullptr)
+      count += entry->d_name[0] != '.';
+    if (listing) closedir(listing);
+    return count;
+  };
+  const auto made_lines = [](const std::string& out) {
+    int lines = 0;
+    for (std::size_t at = 0; (at = out.find("创建了硬链接\n", at)) != std::string::npos; ++at)
+      ++lines;
+    return lines;
+  };
+  const Outcome whole = testing::Run(make());
+  ASSERT_EQ(made_lines(whole.out), 9) << whole.out;
+  ASSERT_EQ(links(), 9);
+  AtEveryAllocation(make, [&](const Outcome& outcome, unsigned long k) {
+    EXPECT_EQ(links(), made_lines(outcome.out)) << "allocation " << k << ":\n" << outcome.out;
+  });
 }
 
 }  // namespace

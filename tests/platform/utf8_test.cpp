@@ -74,12 +74,12 @@ TEST(Utf8Test, IncompleteTailIsWhatMoreBytesCouldComplete) {
       {"\xf0\x90\x80", 3},
       {"\xe3\x80\x80", 0},      // complete
       {"\xf0\x90\x80\x80", 0},  // complete
-      {"\xe0\x80", 0},           // overlong whatever follows
-      {"\xed\xa0", 0},           // a surrogate
-      {"\xf4\x90", 0},           // above U+10FFFF
-      {"\xe3\x41", 0},           // broken by an ASCII byte
-      {"\xc0", 0},                // begins no sequence
-      {"\x80", 0},                // a stray continuation
+      {"\xe0\x80", 0},          // overlong whatever follows
+      {"\xed\xa0", 0},          // a surrogate
+      {"\xf4\x90", 0},          // above U+10FFFF
+      {"\xe3\x41", 0},          // broken by an ASCII byte
+      {"\xc0", 0},              // begins no sequence
+      {"\x80", 0},              // a stray continuation
       {"\xe3\x80\x80\x80", 0},
   };
   for (const auto& [text, length] : cases) {

@@ -16,13 +16,17 @@ namespace digest::testing {
 // The lower-case hex digest of `data` by libcrypto's EVP interface;
 // nullopt when libcrypto cannot supply it.
 inline std::optional<std::string> LibcryptoHex(const Tool& tool, std::string_view data) {
-  EVP_MD* md = EVP_MD_fetch(nullptr, tool.reference_name, nullptr);
+  // Fetched once per algorithm and kept: a fetch costs more than a short
+  // message's digest.
+  static EVP_MD* fetched[HashNames.size()] = {};
+  std::size_t index = 0;
+  while (index + 1 < HashNames.size() && HashNames[index].name != tool.name) ++index;
+  EVP_MD*& md = fetched[index];
+  if (md == nullptr) md = EVP_MD_fetch(nullptr, tool.reference_name, nullptr);
   if (md == nullptr) return std::nullopt;
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  const bool ok = EVP_Digest(data.data(), data.size(), out, &length, md, nullptr) == 1;
-  EVP_MD_free(md);
-  if (!ok) return std::nullopt;
+  if (EVP_Digest(data.data(), data.size(), out, &length, md, nullptr) != 1) return std::nullopt;
   return HexEncode(out, length);
 }
 

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Fails, naming the files, when a C++ source differs from what clang-format
+# makes of it under .clang-format. `scripts/check-format.sh --fix` rewrites
+# them instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/ensure-packages.sh clang-format
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.h.in')
+else
+  mapfile -t files < <(find src tests fuzz bench \( -name '*.cpp' -o -name '*.h' -o -name '*.h.in' \))
+fi
+if [ "${1:-}" = --fix ]; then
+  clang-format -i "${files[@]}"
+  exit 0
+fi
+bad=()
+for file in "${files[@]}"; do
+  clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || bad+=("$file")
+done
+if [ ${#bad[@]} -gt 0 ]; then
+  echo "error: not formatted as .clang-format says (scripts/check-format.sh --fix):" >&2
+  printf '  %s\n' "${bad[@]}" >&2
+  exit 1
+fi
+echo "formatting: ${#files[@]} files checked" >&2
