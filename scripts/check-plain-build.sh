@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Checks the build a user gets from a plain `cmake`: default options, neither
-# GoogleTest nor the NIST vector files. It must configure, build and install
-# without printing a warning; the tool names must stay out of bin/ unless
-# DIGEST_TOOLS_IN_BINDIR asks for them there. Run by scripts/test.sh.
+# Checks the build a user gets from a plain `cmake`: default options. It must
+# build the program and nothing else, configure, build and install without
+# printing a warning, and keep the tool names out of bin/ unless
+# DIGEST_TOOLS_IN_BINDIR asks for them there. With tests asked for, a missing
+# GoogleTest or missing NIST vector files leave out only what needs them, with
+# a status line. Run by scripts/test.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
@@ -10,18 +12,30 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "plain build: $*" >&2; exit 1; }
 tools=$(grep -E '^[a-z0-9]+ ' "$root"/src/tools/tools.txt | cut -d' ' -f1)
 
-# Without the vector files only their tests are left out.
-cmake -S "$root" -B "$work"/no-vectors -G Ninja -DDIGEST_VECTOR_DIR="$work"/none >"$work"/log 2>&1 ||
+# Tests asked for, without their dependencies: configuring still works.
+cmake -S "$root" -B "$work"/no-vectors -G Ninja -DBUILD_TESTING=ON \
+  -DDIGEST_VECTOR_DIR="$work"/none >"$work"/log 2>&1 ||
   { cat "$work"/log >&2; fail "configure without vector files failed"; }
 grep -q "NIST vector tests are off" "$work"/log || fail "no status line for missing vector files"
+cmake -S "$root" -B "$work"/no-gtest -G Ninja -DBUILD_TESTING=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=TRUE >"$work"/log 2>&1 ||
+  { cat "$work"/log >&2; fail "configure without GoogleTest failed"; }
+grep -q "Tests are off: GoogleTest is missing" "$work"/log || fail "no status line for missing GoogleTest"
+
+# A user's own release flags stay as given.
+cmake -S "$root" -B "$work"/own-flags -G Ninja -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DOWN_FLAGS" \
+  >/dev/null 2>&1 || fail "configure with own release flags failed"
+grep -q '^CMAKE_CXX_FLAGS_RELEASE:STRING=-O1 -DOWN_FLAGS$' "$work"/own-flags/CMakeCache.txt ||
+  fail "CMAKE_CXX_FLAGS_RELEASE given by the user was changed"
 
 build="$root"/build/plain
 rm -rf "$build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_GTest=TRUE >"$work"/log 2>&1 ||
-  { cat "$work"/log >&2; fail "configure failed"; }
-grep -q "Tests are off: GoogleTest is missing" "$work"/log || fail "no status line for missing GoogleTest"
+cmake -S "$root" -B "$build" -G Ninja >"$work"/log 2>&1 || { cat "$work"/log >&2; fail "configure failed"; }
+grep -q "Tests are off (configure with -DBUILD_TESTING=ON" "$work"/log || fail "no status line for tests off"
 cmake --build "$build" >>"$work"/log 2>&1 || { cat "$work"/log >&2; fail "build failed"; }
 if grep -i -n warning "$work"/log >&2; then fail "the build printed warnings"; fi
+# The program, its man page and the package's changelog: no test, no fuzzer.
+if grep -E -n '_test|gtest|fuzz' "$work"/log >&2; then fail "the plain build built tests"; fi
 
 inode() { stat -c %i "$1"; }
 check_layout() {  # PREFIX TOOL_DIR: the nine names are hard links to bin/digest in TOOL_DIR only
