@@ -105,6 +105,20 @@ def make_data(root, size_mib):
     return big, small
 
 
+# One MiB of ASCII white space.
+WHITE_RUN = (b" \n\t" * 349526)[:1 << 20]
+
+
+def minor_faults(command):
+    """Median minor page faults of `command` on empty input, of 21 runs."""
+    counts = []
+    for _ in range(21):
+        result = subprocess.run(["/usr/bin/time", "-f", "%R"] + command, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
+        counts.append(int(result.stderr.decode().strip().splitlines()[-1]))
+    return statistics.median(counts)
+
+
 def ms(seconds):
     return f"{seconds * 1000:.1f}"
 
@@ -140,8 +154,10 @@ def main():
                   f" {result[2]:6.2f}", file=sys.stderr, flush=True)
 
         print("measuring (median ms: ours, theirs, ratio)", file=sys.stderr)
-        row("empty stdin", "md5sum", "md5sum",
-            compare(ours["md5sum"], SYSTEM["md5sum"], args.rounds, 40))
+        # Start-up: every tool on empty input against the system's md5sum,
+        # 100 runs a round.
+        for tool in TOOLS:
+            row("empty stdin", tool, "md5sum", compare(ours[tool], SYSTEM["md5sum"], args.rounds, 100))
         row("empty stdin", "md5sum", "openssl dgst -md5",
             compare(ours["md5sum"], "openssl dgst -md5", args.rounds, 40))
         for tool in SYSTEM:
@@ -164,10 +180,28 @@ def main():
             row(f"{size} stdin, pipe", tool, tool,
                 compare(f"cat {big} | {ours[tool]}", f"cat {big} | {SYSTEM[tool]}", args.rounds,
                         1, shell=True))
+        # A white run is held back until something else follows: it must cost
+        # about what other bytes do.
+        quarter = f"{args.size_mib // 4} MiB"
+        random_quarter = os.path.join(root, "random-quarter")
+        with open(big, "rb") as f, open(random_quarter, "wb") as out:
+            out.write(f.read((args.size_mib // 4 << 20) + 2))
+        for name, white in (("inner", b"a" + WHITE_RUN * (args.size_mib // 4) + b"b"),
+                            ("trailing", b"a" + WHITE_RUN * (args.size_mib // 4))):
+            path = os.path.join(root, f"white-{name}")
+            with open(path, "wb") as f:
+                f.write(white)
+            row(f"{quarter} stdin, white run {name}", "md5sum", "random bytes",
+                compare(f"{ours['md5sum']} < {path}", f"{ours['md5sum']} < {random_quarter}",
+                        args.rounds, 1, shell=True))
         for tool in SYSTEM:
             row("10,000 files of 1 KiB", tool, tool,
                 compare(f"{ours[tool]} *", f"{SYSTEM[tool]} {small_files}", args.rounds, 3,
                         cwd=small))
+
+        faults = {"md5sum (the system's)": minor_faults([SYSTEM["md5sum"]])}
+        for tool in TOOLS:
+            faults[tool] = minor_faults([ours[tool]])
 
         mib = os.path.join(root, "mib")
         memory = {
@@ -213,6 +247,11 @@ def main():
     print("|---|---|---|---:|---:|---:|")
     for case, tool, versus, m, o, ratio in rows:
         print(f"| {case} | {tool} | {versus} | {ms(m)} | {ms(o)} | {ratio:.2f} |")
+    print("\nMinor page faults of an empty run (median of 21, from /usr/bin/time):\n")
+    print("| tool | page faults |")
+    print("|---|---:|")
+    for tool, count in faults.items():
+        print(f"| {tool} | {count:.0f} |")
     print("\nPeak resident memory of ours (sha256sum, KiB, from /usr/bin/time):\n")
     print("| case | peak RSS (KiB) |")
     print("|---|---:|")

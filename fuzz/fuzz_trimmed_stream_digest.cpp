@@ -53,10 +53,10 @@ constexpr std::size_t kTokenCount = std::size(kTokens);
 // Read sizes that meet the edges of UTF-8 units and of the stream's buffer.
 constexpr std::size_t kReadSizes[] = {1, 2, 3, 4, 5, 7, 4096, TrimmedStreamDigest::kReadSize};
 
-// Streams stay short, so that runs are many per second; a run of up to 4 KiB
+// Streams stay short, so that runs are many per second; a run of up to 1 KiB
 // still spans many reads of the smaller sizes.
-constexpr std::size_t kMaxStream = 16384;
-constexpr std::size_t kRunUnit = 1024;
+constexpr std::size_t kMaxStream = 4096;
+constexpr std::size_t kRunUnit = 256;
 
 }  // namespace
 

@@ -22,11 +22,9 @@ class Sha3 {
 
   void Update(const void* data, std::size_t size);
 
-  // Pads the message, squeezes digest_length() bytes into `digest` and
+  // Pads the message, squeezes the digest into `digest` and
   // leaves the object unusable until it is assigned a fresh one.
   void Finish(unsigned char* digest);
-
-  std::size_t digest_length() const { return digest_length_; }
 
  private:
   std::uint64_t lanes_[25] = {};

@@ -1,5 +1,8 @@
 #include "platform/white_space.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/utf8.h"
 
 namespace digest {
@@ -29,6 +32,29 @@ constexpr bool IsAsciiWhiteSpace(char byte) {
   return byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
 }
 
+// Sixteen bytes at once, in the compiler's portable vector types (SSE2 on
+// x86-64, NEON on ARM): a long white run then costs about what the digest of
+// other bytes does.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+bool AllAsciiWhiteSpace16(const char* bytes) {
+  Bytes16 v;
+  std::memcpy(&v, bytes, sizeof v);
+  const Bytes16 control = v - 0x09;  // 09-0D become 0-4, every other byte more
+  const auto white = (v == 0x20) | (control < 5);
+  std::uint64_t halves[2];
+  std::memcpy(halves, &white, sizeof halves);
+  return (halves[0] & halves[1]) == ~std::uint64_t{0};
+}
+
+// The length of the run of ASCII white-space bytes at the end of `text`.
+std::size_t AsciiWhiteSpaceSuffix(std::string_view text) {
+  std::size_t end = text.size();
+  while (end >= 16 && AllAsciiWhiteSpace16(text.data() + end - 16)) end -= 16;
+  while (end > 0 && IsAsciiWhiteSpace(text[end - 1])) --end;
+  return text.size() - end;
+}
+
 }  // namespace
 
 std::size_t LeadingWhiteSpace(std::string_view text) {
@@ -49,11 +75,8 @@ std::size_t LeadingWhiteSpace(std::string_view text) {
 std::size_t TrailingWhiteSpace(std::string_view text) {
   // Decoding backwards keeps the cost at the end, whatever the text's size.
   while (!text.empty()) {
-    if (IsAscii(text.back())) {
-      if (!IsAsciiWhiteSpace(text.back())) break;
-      text.remove_suffix(1);
-      continue;
-    }
+    text.remove_suffix(AsciiWhiteSpaceSuffix(text));
+    if (text.empty() || IsAscii(text.back())) break;
     const Utf8Unit unit = DecodeLastUtf8(text);
     if (!unit.valid || !IsWhiteSpace(unit.code_point)) break;
     text.remove_suffix(unit.length);

@@ -92,6 +92,26 @@ TEST(WhiteSpaceTest, ResultViewsTheInput) {
   EXPECT_EQ(trimmed.data(), input.data() + 2);
 }
 
+// Runs of ASCII white space are scanned many bytes at a time: one byte that
+// is not white, just outside the white ranges, anywhere in a run of any
+// length, ends the trailing run right after it.
+TEST(WhiteSpaceTest, TrailingRunStopsAtTheLastByteThatIsNotWhite) {
+  const std::string white = " \t\n\v\f\r";
+  for (const char other : {'\x08', '\x0e', '\x1f', '\x21', '\x00', '\x7f', 'a'}) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += white[i % white.size()];
+        text[at] = other;
+        EXPECT_EQ(TrailingWhiteSpace(text), at + 1)
+            << "byte " << int{other} << " at " << at << " of " << length;
+      }
+    }
+  }
+  EXPECT_EQ(TrailingWhiteSpace(std::string(40, ' ')), 0u);
+  EXPECT_EQ(TrailingWhiteSpace("\xe3\x80\x80" + std::string(33, '\n')), 0u);
+}
+
 TEST(WhiteSpaceTest, ExactlyTheTwentyFiveCodePoints) {
   int count = 0;
   for (char32_t c = 0; c <= 0x10FFFF; ++c) count += IsWhiteSpace(c);
