@@ -53,9 +53,11 @@ constexpr std::size_t kTokenCount = std::size(kTokens);
 // Read sizes that meet the edges of UTF-8 units and of the stream's buffer.
 constexpr std::size_t kReadSizes[] = {1, 2, 3, 4, 5, 7, 4096, TrimmedStreamDigest::kReadSize};
 
-// Streams stay short, so that runs are many per second; a run of up to 1 KiB
-// still spans many reads of the smaller sizes.
+// Streams stay short, so that runs are many per second, and shorter still
+// when read a few bytes at a time; a run of up to 1 KiB still spans many
+// reads of the smaller sizes.
 constexpr std::size_t kMaxStream = 4096;
+constexpr std::size_t kMaxStreamInTinyReads = 1024;
 constexpr std::size_t kRunUnit = 256;
 
 }  // namespace
@@ -66,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // bit set a long run of the next token.
   const std::size_t first_read = kReadSizes[data[0] % std::size(kReadSizes)];
   const std::size_t next_reads = kReadSizes[(data[0] / 16) % std::size(kReadSizes)];
+  const std::size_t max_stream = next_reads < 8 ? kMaxStreamInTinyReads : kMaxStream;
   std::string stream;
-  for (std::size_t i = 1; i < size && stream.size() < kMaxStream; ++i) {
+  for (std::size_t i = 1; i < size && stream.size() < max_stream; ++i) {
     if (data[i] & 0x80 && i + 1 < size) {
       const std::string_view token = kTokens[data[i + 1] % kTokenCount];
       const std::size_t times = kRunUnit * (1 + (data[i] & 3));
