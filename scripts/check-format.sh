@@ -14,13 +14,10 @@ if [ "${1:-}" = --fix ]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-bad=()
-for file in "${files[@]}"; do
-  clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || bad+=("$file")
-done
-if [ ${#bad[@]} -gt 0 ]; then
+# One clang-format for all files: it names each place that differs.
+if ! report=$(clang-format --dry-run --Werror "${files[@]}" 2>&1); then
   echo "error: not formatted as .clang-format says (scripts/check-format.sh --fix):" >&2
-  printf '  %s\n' "${bad[@]}" >&2
+  grep -o '^[^:]*:[0-9]*' <<<"$report" | cut -d: -f1 | sort -u | sed 's/^/  /' >&2
   exit 1
 fi
 echo "formatting: ${#files[@]} files checked" >&2
