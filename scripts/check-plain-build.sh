@@ -35,7 +35,10 @@ grep -q "Tests are off (configure with -DBUILD_TESTING=ON" "$work"/log || fail "
 cmake --build "$build" >>"$work"/log 2>&1 || { cat "$work"/log >&2; fail "build failed"; }
 if grep -i -n warning "$work"/log >&2; then fail "the build printed warnings"; fi
 # The program, its man page and the package's changelog: no test, no fuzzer.
-if grep -E -n '_test|gtest|fuzz' "$work"/log >&2; then fail "the plain build built tests"; fi
+# (The build tree, not the log: the log names the checkout's path, whatever
+# that holds.)
+[ ! -e "$build"/tests ] && [ ! -e "$build"/fuzz ] && [ ! -e "$build"/bench ] ||
+  fail "the plain build configured tests, fuzzers or benchmarks"
 
 inode() { stat -c %i "$1"; }
 check_layout() {  # PREFIX TOOL_DIR: the nine names are hard links to bin/digest in TOOL_DIR only
