@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/pattern.h"
-#include "platform/utf8.h"
+#include "text/pattern.h"
+#include "text/utf8.h"
 
 using digest::DecodeUtf8;
 using digest::HasMeta;

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/quote.h"
-#include "platform/utf8.h"
 #include "support/utf8_encode.h"
+#include "text/quote.h"
+#include "text/utf8.h"
 
 namespace {
 

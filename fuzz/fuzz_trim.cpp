@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/utf8.h"
-#include "platform/white_space.h"
 #include "support/str_hash.h"
+#include "text/utf8.h"
+#include "text/white_space.h"
 
 using digest::DecodeLastUtf8;
 using digest::DecodeUtf8;

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes src/platform/printable_ranges.inc from the Unicode character database.
+"""Writes src/text/printable_ranges.inc from the Unicode character database.
 
 A code point counts as printable when its general category is a letter (L*),
 mark (M*), number (N*), punctuation (P*) or symbol (S*); U+0020 is added by the
 code that reads the table. Usage:
 
-  scripts/gen_printable_ranges.py [/usr/share/unicode/UnicodeData.txt] > src/platform/printable_ranges.inc
+  scripts/gen_printable_ranges.py [/usr/share/unicode/UnicodeData.txt] > src/text/printable_ranges.inc
 
 Debian's unicode-data package ships UnicodeData.txt.
 """

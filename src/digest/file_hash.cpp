@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/raw_io.h"
+#include "os/raw_io.h"
 
 namespace digest {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "platform/directory.h"
-#include "platform/path.h"
-#include "platform/pattern.h"
+#include "os/directory.h"
+#include "text/path.h"
+#include "text/pattern.h"
 
 namespace digest {
 namespace {

@@ -7,7 +7,7 @@
 namespace digest {
 
 // Expands each argument as a file-name pattern ("*", "?", "[...]", "\"; see
-// platform/pattern.h), then sorts all matches in byte order and drops exact
+// text/pattern.h), then sorts all matches in byte order and drops exact
 // duplicates. An argument without meta characters is kept as written if the
 // path exists (even as a dangling symbolic link); other matches are cleaned.
 // Missing paths, malformed patterns and unreadable directories contribute

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "digest/trimmed_stream_digest.h"
-#include "platform/raw_io.h"
+#include "os/raw_io.h"
 
 namespace digest {
 

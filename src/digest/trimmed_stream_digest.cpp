@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/utf8.h"
-#include "platform/white_space.h"
+#include "text/utf8.h"
+#include "text/white_space.h"
 
 namespace digest {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "author_config.h"
-#include "platform/raw_io.h"
+#include "os/raw_io.h"
 
 namespace digest {
 

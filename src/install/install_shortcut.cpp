@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/executable_path.h"
-#include "platform/path.h"
-#include "platform/raw_io.h"
-#include "platform/working_directory.h"
+#include "os/executable_path.h"
+#include "os/raw_io.h"
+#include "os/working_directory.h"
+#include "text/path.h"
 #include "tools/hash_names.h"
 
 namespace digest {

@@ -1,7 +1,7 @@
 #include "main/get_file_name.h"
 
-#include "platform/executable_path.h"
-#include "platform/path.h"
+#include "os/executable_path.h"
+#include "text/path.h"
 
 namespace digest {
 

@@ -7,9 +7,9 @@
 
 #include "main/dispatch.h"
 #include "main/options.h"
-#include "platform/out_of_memory.h"
-#include "platform/raw_io.h"
-#include "platform/standard_streams.h"
+#include "os/out_of_memory.h"
+#include "os/raw_io.h"
+#include "os/standard_streams.h"
 
 int main(int argc, char** argv) {
   digest::OpenMissingStandardStreams();

@@ -1,6 +1,6 @@
 #include "main/options.h"
 
-#include "platform/quote.h"
+#include "text/quote.h"
 
 namespace digest {
 namespace {

@@ -18,10 +18,10 @@
 
 #include "digest/file_list.h"
 #include "main/options.h"
-#include "platform/pattern.h"
 #include "support/known_answers.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "text/pattern.h"
 
 namespace digest {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "digest/hasher.h"
-#include "platform/white_space.h"
+#include "text/white_space.h"
 #include "tools/hash_names.h"
 
 namespace digest::testing {

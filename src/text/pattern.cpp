@@ -1,6 +1,6 @@
-#include "platform/pattern.h"
+#include "text/pattern.h"
 
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 namespace digest {
 

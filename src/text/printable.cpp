@@ -1,4 +1,4 @@
-#include "platform/printable.h"
+#include "text/printable.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,7 +12,7 @@ struct Range {
 };
 
 constexpr Range kPrintable[] = {
-#include "platform/printable_ranges.inc"
+#include "text/printable_ranges.inc"
 };
 
 // The binary search below needs the ranges in order, each well-formed and

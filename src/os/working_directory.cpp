@@ -1,4 +1,4 @@
-#include "platform/working_directory.h"
+#include "os/working_directory.h"
 
 #include <errno.h>
 #include <stdlib.h>

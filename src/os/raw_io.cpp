@@ -1,11 +1,11 @@
-#include "platform/raw_io.h"
+#include "os/raw_io.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/out_of_memory.h"
+#include "os/out_of_memory.h"
 
 namespace digest {
 namespace {

@@ -1,7 +1,7 @@
-#include "platform/quote.h"
+#include "text/quote.h"
 
-#include "platform/printable.h"
-#include "platform/utf8.h"
+#include "text/printable.h"
+#include "text/utf8.h"
 
 namespace digest {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/pattern.h"
+#include "text/pattern.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/unique_fd.h"
+#include "os/unique_fd.h"
 
 namespace digest {
 

@@ -1,9 +1,9 @@
-#include "platform/white_space.h"
+#include "text/white_space.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 namespace digest {
 

@@ -1,4 +1,4 @@
-#include "platform/out_of_memory.h"
+#include "os/out_of_memory.h"
 
 #include <errno.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/directory.h"
+#include "os/directory.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/out_of_memory.h"
-#include "platform/raw_io.h"
+#include "os/out_of_memory.h"
+#include "os/raw_io.h"
 
 namespace digest {
 namespace {
