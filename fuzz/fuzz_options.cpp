@@ -2,6 +2,7 @@
 // What it leaves is always a suffix of its input, less one "--".
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       args.back() += static_cast<char>(data[i]);
     }
   }
-  const digest::ParseResult result = digest::ParseOptions(args);
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  const digest::ParseResult result = digest::ParseOptions(argv);
   if (result.kind == digest::ParseResult::kError) {
-    const std::string& e = result.error;
+    const std::string e = digest::ErrorLine(result.error);
     FUZZ_CHECK(
         e.starts_with("bad flag syntax: ") || e.starts_with("flag provided but not defined: -") ||
         e == "flag needs an argument: -install" ||
@@ -28,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (result.kind == digest::ParseResult::kHelp) return 0;
 
-  const std::vector<std::string>& rest = result.options.remaining;
+  const std::span<const char* const> rest = result.options.remaining;
   FUZZ_CHECK(rest.size() <= args.size());
   const std::size_t start = args.size() - rest.size();
   for (std::size_t i = 0; i < rest.size(); ++i) FUZZ_CHECK(rest[i] == args[start + i]);
   // Everything before the rest was options and their values, or one "--".
   if (!rest.empty() && start > 0 && args[start - 1] != "--") {
-    const std::string& first = rest[0];
+    const std::string_view first = rest[0];
     FUZZ_CHECK(first.size() < 2 || first[0] != '-');
   }
   return 0;

@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 quick=
 [ "${1:-}" = --quick ] && quick=1
 packages=(g++ cmake ninja-build libssl-dev libgtest-dev python3-cryptography-vectors coreutils
-  python3 groff-base bash dpkg-dev lintian clang-format)
+  python3 groff-base bash dpkg-dev lintian clang-format strace)
 [ -n "$quick" ] || packages+=(clang libclang-rt-dev)
 scripts/ensure-packages.sh "${packages[@]}"
 jobs="$(nproc)"

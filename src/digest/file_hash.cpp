@@ -1,10 +1,10 @@
 #include "digest/file_hash.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "os/file_status.h"
 #include "os/raw_io.h"
 
 namespace digest {
@@ -12,8 +12,8 @@ namespace digest {
 void FileHash(Hasher& hasher, std::string_view path) {
   const std::optional<UniqueFd> file = OpenForReading(std::string(path));
   if (!file) return;
-  struct stat status;
-  if (::fstat(file->get(), &status) != 0 || S_ISDIR(status.st_mode)) return;
+  const std::optional<FileStatus> status = StatusOf(file->get());
+  if (!status || status->directory) return;
   hasher.Restart();
 
   constexpr std::size_t kBlockSize = 8192;
@@ -24,12 +24,7 @@ void FileHash(Hasher& hasher, std::string_view path) {
     if (*got == 0) break;
     hasher.Update(buffer, *got);
   }
-  std::string line = hasher.FinishHex();
-  line.reserve(line.size() + 2 + path.size() + 1);
-  line += "  ";
-  line += path;
-  line += '\n';
-  WriteAll(STDOUT_FILENO, line);
+  WriteAll(STDOUT_FILENO, {hasher.FinishHex(), "  ", path, "\n"});
 }
 
 }  // namespace digest

@@ -1,7 +1,5 @@
 #include "digest/file_list.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -9,6 +7,7 @@
 #include <unordered_set>
 
 #include "os/directory.h"
+#include "os/file_status.h"
 #include "text/path.h"
 #include "text/pattern.h"
 
@@ -66,11 +65,6 @@ class PathList {
   std::vector<std::string> sorted_;
   std::vector<std::string> batch_;  // none of them in sorted_
 };
-
-bool Exists(const std::string& path) {
-  struct stat status;
-  return ::lstat(path.c_str(), &status) == 0;
-}
 
 std::vector<std::string_view> SplitLevels(std::string_view pattern) {
   std::vector<std::string_view> levels;
@@ -143,7 +137,7 @@ std::vector<std::string> GetFileList(const std::vector<std::string>& arguments) 
   std::unordered_set<std::string_view> patterns_seen;
   for (const std::string& argument : arguments) {
     if (!HasMeta(argument)) {
-      if (Exists(argument)) list.Add(argument);
+      if (StatusOf(argument, Follow::kNotFinalLink)) list.Add(argument);
     } else if (patterns_seen.insert(argument).second) {
       ExpandPattern(argument, list);
     }

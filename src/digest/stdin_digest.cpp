@@ -1,6 +1,5 @@
 #include "digest/stdin_digest.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <optional>
@@ -13,11 +12,7 @@ namespace digest {
 
 void StdinHash(const Tool& tool) {
   TrimmedStreamDigest stream(tool);
-  // Hints that fail harmlessly where they do not apply: a file's pages are
-  // read ahead in larger steps, and a pipe of 1 MiB instead of 64 KiB lets
-  // the writer run ahead, so the two processes switch far less often.
-  ::posix_fadvise(STDIN_FILENO, 0, 0, POSIX_FADV_SEQUENTIAL);
-  ::fcntl(STDIN_FILENO, F_SETPIPE_SZ, 1 << 20);
+  HintLongSequentialRead(STDIN_FILENO);
   for (;;) {
     const std::span<char> space = stream.Space();
     const std::optional<std::size_t> got = ReadSome(STDIN_FILENO, space.data(), space.size());
@@ -25,7 +20,7 @@ void StdinHash(const Tool& tool) {
     if (*got == 0) break;
     stream.Append(*got);
   }
-  WriteAll(STDOUT_FILENO, stream.FinishHex() + '\n');
+  WriteAll(STDOUT_FILENO, {stream.FinishHex(), "\n"});
 }
 
 }  // namespace digest

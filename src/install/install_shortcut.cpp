@@ -1,14 +1,13 @@
 #include "install/install_shortcut.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
 #include <string>
 
 #include "os/executable_path.h"
+#include "os/file_status.h"
+#include "os/hard_link.h"
 #include "os/raw_io.h"
 #include "os/working_directory.h"
 #include "text/path.h"
@@ -25,16 +24,8 @@ std::optional<std::string> AbsolutePath(std::string_view path) {
 }
 
 bool IsDirectory(const std::string& path) {
-  struct stat status;
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool MakeHardLink(const std::string& target, const std::string& link) {
-  int result;
-  do {
-    result = ::linkat(AT_FDCWD, target.c_str(), AT_FDCWD, link.c_str(), 0);
-  } while (result != 0 && errno == EINTR);
-  return result == 0;
+  const std::optional<FileStatus> status = StatusOf(path, Follow::kFinalLink);
+  return status && status->directory;
 }
 
 }  // namespace
@@ -48,12 +39,11 @@ void InstallShortcut(std::string_view directory) {
 
   for (const Tool& tool : HashNames) {
     const std::string link = *install_directory + std::string(tool.name);
-    // Both lines exist before the link does: running out of memory after
-    // linkat would leave a link that no line reports.
-    const std::string pair = "为 " + link + "\t<<===>>\t" + *executable;
-    const std::string made = pair + " 创建了硬链接\n";
-    const std::string failed = pair + " 创建链接错误\n";
-    WriteAll(STDOUT_FILENO, MakeHardLink(*executable, link) ? made : failed);
+    // The line is written in pieces, without memory of its own: running out
+    // of it after linkat would leave a link that no line reports.
+    const bool made = MakeHardLink(*executable, link);
+    WriteAll(STDOUT_FILENO, {"为 ", link, "\t<<===>>\t", *executable,
+                             made ? " 创建了硬链接\n" : " 创建链接错误\n"});
   }
 }
 

@@ -1,6 +1,9 @@
 #include "main/dispatch.h"
 
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "digest/file_hash.h"
 #include "digest/file_list.h"
@@ -13,7 +16,7 @@
 
 namespace digest {
 
-void Dispatch(Options options) {
+void Dispatch(const Options& options) {
   if (options.author) {
     AuthorInformation();
     return;
@@ -23,14 +26,15 @@ void Dispatch(Options options) {
     return;
   }
 
-  std::vector<std::string>& paths = options.remaining;
+  std::span<const char* const> rest = options.remaining;
   std::optional<Tool> tool = FindTool(GetFileName());
   if (!tool) {
-    if (paths.empty()) return;
-    tool = FindTool(paths.front());
+    if (rest.empty()) return;
+    tool = FindTool(rest.front());
     if (!tool) return;
-    paths.erase(paths.begin());
+    rest = rest.subspan(1);
   }
+  const std::vector<std::string> paths(rest.begin(), rest.end());
 
   if (paths.empty()) {
     StdinHash(*tool);

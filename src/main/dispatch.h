@@ -10,6 +10,6 @@ namespace digest {
 // first remaining argument, names: of the files the other arguments match,
 // or of standard input when there are none. Ends silently when no tool is
 // named.
-void Dispatch(Options options);
+void Dispatch(const Options& options);
 
 }  // namespace digest

@@ -1,5 +1,8 @@
 #include "main/options.h"
 
+#include <unistd.h>
+
+#include "os/raw_io.h"
 #include "text/quote.h"
 
 namespace digest {
@@ -16,21 +19,22 @@ bool ParseBool(std::string_view text, bool& value) {
   return false;
 }
 
-ParseResult Failure(std::string message) {
+ParseResult Failure(std::string_view before, std::string_view subject, std::string_view after = "",
+                    bool quoted = false) {
   ParseResult result;
   result.kind = ParseResult::kError;
-  result.error = std::move(message);
+  result.error = {before, subject, after, quoted};
   return result;
 }
 
 }  // namespace
 
-ParseResult ParseOptions(const std::vector<std::string>& arguments) {
+ParseResult ParseOptions(std::span<const char* const> arguments) {
   ParseResult result;
   Options& options = result.options;
   std::size_t index = 0;
   while (index < arguments.size()) {
-    const std::string& argument = arguments[index];
+    const std::string_view argument = arguments[index];
     if (argument.size() < 2 || argument[0] != '-') break;
     std::size_t dashes = 1;
     if (argument[1] == '-') {
@@ -40,9 +44,9 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
       }
       dashes = 2;
     }
-    const std::string_view text = std::string_view(argument).substr(dashes);
+    const std::string_view text = argument.substr(dashes);
     if (text.empty() || text[0] == '-' || text[0] == '=') {
-      return Failure("bad flag syntax: " + argument);
+      return Failure("bad flag syntax: ", argument);
     }
     ++index;
     std::string_view name = text;
@@ -58,7 +62,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
       if (!has_value) {
         options.author = true;
       } else if (!ParseBool(value, options.author)) {
-        return Failure("invalid boolean value " + Quote(value) + " for -author: parse error");
+        return Failure("invalid boolean value ", value, " for -author: parse error", true);
       }
     } else if (name == "install") {
       if (has_value) {
@@ -66,24 +70,39 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
       } else if (index < arguments.size()) {
         options.install = arguments[index++];
       } else {
-        return Failure("flag needs an argument: -install");
+        return Failure("flag needs an argument: -", "install");
       }
     } else if (name == "help" || name == "h") {
       result.kind = ParseResult::kHelp;
       return result;
     } else {
-      return Failure("flag provided but not defined: -" + std::string(name));
+      return Failure("flag provided but not defined: -", name);
     }
   }
-  options.remaining.assign(arguments.begin() + static_cast<std::ptrdiff_t>(index), arguments.end());
+  options.remaining = arguments.subspan(index);
   return result;
 }
 
-std::string UsageText(std::string_view program_name) {
-  std::string text = "Usage of ";
-  text += program_name;
-  text += ":\n  -author\n    \t\n  -install string\n    \t\n";
-  return text;
+std::string ErrorLine(const OptionError& error) {
+  std::string line(error.before);
+  line += error.quoted ? Quote(error.subject) : std::string(error.subject);
+  line += error.after;
+  return line;
+}
+
+void ReportToStandardError(const ParseResult& result, std::string_view program_name) {
+  if (result.kind == ParseResult::kError) {
+    const OptionError& e = result.error;
+    // Only a quoted value needs memory: the other lines go out as they are.
+    if (e.quoted) {
+      WriteAll(STDERR_FILENO, {e.before, Quote(e.subject), e.after, "\n"});
+    } else {
+      WriteAll(STDERR_FILENO, {e.before, e.subject, e.after, "\n"});
+    }
+  }
+  WriteAll(STDERR_FILENO, {"Usage of ", program_name, ":\n"});
+  WriteAll(STDERR_FILENO, "  -author\n    \t\n");
+  WriteAll(STDERR_FILENO, "  -install string\n    \t\n");
 }
 
 }  // namespace digest

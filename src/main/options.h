@@ -1,21 +1,32 @@
 // The command line: the options -author and -install, then the rest.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace digest {
 
+// Views into the arguments that were parsed: nothing is copied, so that
+// parsing needs no memory and its outcome stands whatever runs out later.
 struct Options {
   bool author = false;
-  std::string install;                 // a directory; empty when not given
-  std::vector<std::string> remaining;  // the arguments after the options
+  std::string_view install;                // a directory; empty when not given
+  std::span<const char* const> remaining;  // the arguments after the options
+};
+
+// The message line of an option error, in three parts: `subject` comes from
+// the command line and is shown between double quotes when `quoted`.
+struct OptionError {
+  std::string_view before;
+  std::string_view subject;
+  std::string_view after;
+  bool quoted = false;
 };
 
 struct ParseResult {
   enum Kind { kOk, kHelp, kError } kind = kOk;
-  std::string error;  // the message line for kError, without its newline
+  OptionError error;  // for kError
   Options options;
 };
 
@@ -24,9 +35,13 @@ struct ParseResult {
 // from the next argument. Parsing stops at "--" (which is dropped), at "-"
 // or an empty argument, and at the first argument not starting with "-".
 // -h and -help ask for help.
-ParseResult ParseOptions(const std::vector<std::string>& arguments);
+ParseResult ParseOptions(std::span<const char* const> arguments);
 
-// The usage text, naming the program as it was invoked.
-std::string UsageText(std::string_view program_name);
+// The whole message line of `error`, without its newline.
+std::string ErrorLine(const OptionError& error);
+
+// Writes the message line of `error` (when it is one) and the usage text,
+// naming the program as it was invoked, to standard error.
+void ReportToStandardError(const ParseResult& result, std::string_view program_name);
 
 }  // namespace digest

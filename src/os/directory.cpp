@@ -1,20 +1,15 @@
 #include "os/directory.h"
 
 #include <dirent.h>
-#include <errno.h>
 #include <fcntl.h>
 
-#include <memory>
+#include <cstddef>
 
-#include "os/out_of_memory.h"
 #include "os/raw_io.h"
+#include "os/system_call.h"
 
 namespace digest {
 namespace {
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 bool IsDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -22,23 +17,23 @@ bool IsDotOrDotDot(const char* name) {
 
 }  // namespace
 
-bool ListDirectory(const std::string& path, const std::function<void(std::string_view)>& visit) {
-  std::optional<UniqueFd> fd = OpenForReading(path, O_DIRECTORY);
-  if (!fd) return false;
-  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd->get()));
-  if (!dir) {
-    EndIfOutOfMemory(errno);
-    return false;
-  }
-  static_cast<void>(fd->release());  // closedir owns it now
+void ListDirectory(const std::string& path, const std::function<void(std::string_view)>& visit) {
+  // The open with O_DIRECTORY is the test for a directory; getdents64 then
+  // reads the entries straight into a buffer of ours, with no call hidden
+  // behind a library's own (fdopendir's fstat and fcntl, readdir's buffer).
+  const std::optional<UniqueFd> directory = OpenForReading(path, O_DIRECTORY);
+  if (!directory) return;
+  alignas(dirent64) char buffer[32768];
   for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir.get());
-    if (entry == nullptr) break;
-    if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name);
+    const ssize_t got =
+        RetryCall([&] { return ::getdents64(directory->get(), buffer, sizeof buffer); });
+    if (got <= 0) return;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name);
+      at += entry->d_reclen;
+    }
   }
-  EndIfOutOfMemory(errno);
-  return true;
 }
 
 }  // namespace digest

@@ -9,8 +9,8 @@ namespace digest {
 
 // Calls `visit` with each entry name of directory `path` (without "." and
 // ".."), as the file system gives them, so that no list of them need be
-// kept. Returns false when `path` cannot be opened as a directory. A failure
-// while reading ends the listing; the names visited before it stand.
-bool ListDirectory(const std::string& path, const std::function<void(std::string_view)>& visit);
+// kept. A path that cannot be opened as a directory lists nothing; a failure
+// while reading ends the listing, and the names visited before it stand.
+void ListDirectory(const std::string& path, const std::function<void(std::string_view)>& visit);
 
 }  // namespace digest

@@ -4,12 +4,15 @@
 
 #include <string_view>
 
+#include "os/system_call.h"
+
 namespace digest {
 
 std::optional<std::string> ExecutablePath() {
   std::string target(256, '\0');
   for (;;) {
-    const ssize_t length = ::readlink("/proc/self/exe", target.data(), target.size());
+    const ssize_t length =
+        RetryCall([&] { return ::readlink("/proc/self/exe", target.data(), target.size()); });
     if (length < 0) return std::nullopt;
     if (static_cast<std::size_t>(length) < target.size()) {
       target.resize(static_cast<std::size_t>(length));

@@ -6,13 +6,21 @@
 #include <new>
 
 namespace digest {
+namespace {
+
+int exit_status = 0;
+
+}  // namespace
 
 // Also the new-handler: one that does not return. operator new would
 // otherwise throw std::bad_alloc, and an uncaught exception aborts with a
 // core dump.
-void EndOutOfMemory() { ::_exit(0); }
+void EndOutOfMemory() { ::_exit(exit_status); }
 
-void EndQuietlyWhenOutOfMemory() { std::set_new_handler(EndOutOfMemory); }
+void EndWhenOutOfMemory(int status) {
+  exit_status = status;
+  std::set_new_handler(EndOutOfMemory);
+}
 
 void EndIfOutOfMemory(int error) {
   if (error == ENOMEM) EndOutOfMemory();

@@ -3,15 +3,14 @@
 
 namespace digest {
 
-// From now on, an allocation that cannot be satisfied ends the process at
-// once with status 0 and no message, as every other failure after option
-// parsing ends quietly. Output goes straight to file descriptors, so lines
-// already printed stay; nothing is half-written.
-void EndQuietlyWhenOutOfMemory();
+// From now on, an allocation that cannot be satisfied, or a system call that
+// fails with ENOMEM, ends the process at once with `status` and no message:
+// 0 once the options are parsed, as every other failure after that ends
+// quietly; 2 while an option error is reported. Output goes straight to file
+// descriptors, so lines already printed stay; nothing is half-written.
+void EndWhenOutOfMemory(int status);
 
-// Ends the process as an allocation that fails does. For system calls and
-// library functions that report ENOMEM: carrying on would print a list with
-// lines missing from its middle, as if it were complete.
+// Ends the process as an allocation that fails does.
 [[noreturn]] void EndOutOfMemory();
 
 // EndOutOfMemory() when `error`, an errno value, is ENOMEM.

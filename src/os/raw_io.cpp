@@ -1,57 +1,79 @@
 #include "os/raw_io.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
-#include "os/out_of_memory.h"
+#include "os/system_call.h"
 
 namespace digest {
 namespace {
 
-// True after waiting for `fd` to become ready when `errno` says it would
-// have blocked; false for any other error.
-bool WaitIfWouldBlock(int fd, short events) {
-  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-  pollfd request{fd, events, 0};
-  while (::poll(&request, 1, -1) < 0) {
-    if (errno != EINTR) return false;
+// Makes `call`, waiting for `fd` to become ready whenever it would have
+// blocked; otherwise as RetryCall.
+template <class Call>
+auto CallWaiting(int fd, short events, Call&& call) -> decltype(call()) {
+  for (;;) {
+    const auto result = RetryCall(call);
+    if (result >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return result;
+    pollfd request{fd, events, 0};
+    if (RetryCall([&] { return ::poll(&request, 1, -1); }) < 0) return result;
   }
-  return true;
 }
 
 }  // namespace
 
-void WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR || WaitIfWouldBlock(fd, POLLOUT)) continue;
-      return;
+void WriteAll(int fd, std::string_view data) { WriteAll(fd, {data}); }
+
+void WriteAll(int fd, std::initializer_list<std::string_view> pieces) {
+  constexpr std::size_t kMaxPieces = 8;
+  iovec vectors[kMaxPieces];
+  std::size_t count = 0;
+  for (const std::string_view piece : pieces) {
+    if (piece.empty() || count == kMaxPieces) continue;
+    vectors[count++] = {const_cast<char*>(piece.data()), piece.size()};
+  }
+  iovec* next = vectors;
+  while (count > 0) {
+    const ssize_t written =
+        CallWaiting(fd, POLLOUT, [&] { return ::writev(fd, next, static_cast<int>(count)); });
+    if (written < 0) return;
+    // Drop what went out: whole pieces, then the front of a partial one.
+    auto left = static_cast<std::size_t>(written);
+    while (count > 0 && left >= next->iov_len) {
+      left -= next->iov_len;
+      ++next;
+      --count;
     }
-    data.remove_prefix(static_cast<std::size_t>(written));
+    if (count > 0) {
+      next->iov_base = static_cast<char*>(next->iov_base) + left;
+      next->iov_len -= left;
+    }
   }
 }
 
 std::optional<UniqueFd> OpenForReading(const std::string& path, int flags) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_LARGEFILE | flags);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    EndIfOutOfMemory(errno);
-    return std::nullopt;
-  }
+  const int fd =
+      RetryCall([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_LARGEFILE | flags); });
+  if (fd < 0) return std::nullopt;
   return UniqueFd(fd);
 }
 
 std::optional<std::size_t> ReadSome(int fd, void* buffer, std::size_t size) {
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, size);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR && !WaitIfWouldBlock(fd, POLLIN)) return std::nullopt;
-  }
+  const ssize_t got = CallWaiting(fd, POLLIN, [&] { return ::read(fd, buffer, size); });
+  if (got < 0) return std::nullopt;
+  return static_cast<std::size_t>(got);
+}
+
+void HintLongSequentialRead(int fd) {
+  RetryCall([&] {
+    // posix_fadvise returns its error instead of setting errno.
+    const int error = ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (error != 0) errno = error;
+    return error != 0 ? -1 : 0;
+  });
+  RetryCall([&] { return ::fcntl(fd, F_SETPIPE_SZ, 1 << 20); });
 }
 
 }  // namespace digest

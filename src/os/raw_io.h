@@ -1,9 +1,8 @@
 // Unbuffered reads and writes on file descriptors.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,19 +11,29 @@
 
 namespace digest {
 
-// Writes all of `data` to `fd`, continuing after short writes, retrying
-// interrupted ones and waiting on a descriptor left non-blocking. Stops silently at the first
-// error: callers here have no one to report a failed write to. A closed pipe still raises SIGPIPE.
+// Writes all of `data` to `fd` in one request, continuing after short writes
+// and waiting on a descriptor left non-blocking. Stops silently at the first
+// error: callers here have no one to report a failed write to. A closed pipe
+// still raises SIGPIPE.
 void WriteAll(int fd, std::string_view data);
 
-// Opens `path` read-only with close-on-exec and large-file access, retrying
-// an interrupted open. Extra `flags` (such as O_DIRECTORY) are added.
-// nullopt when the open fails.
+// The same for a line made of `pieces` (at most 8), written as one request
+// without first being copied together, so that it needs no memory.
+void WriteAll(int fd, std::initializer_list<std::string_view> pieces);
+
+// Opens `path` read-only with close-on-exec and large-file access. Extra
+// `flags` (such as O_DIRECTORY) are added. nullopt when the open fails.
 std::optional<UniqueFd> OpenForReading(const std::string& path, int flags = 0);
 
-// Reads up to `size` bytes, retrying interrupted reads and waiting on a
-// descriptor left non-blocking (an inherited standard input may be). Returns
-// the count, 0 at the end of the input; nullopt when the read fails.
+// Reads up to `size` bytes, waiting on a descriptor left non-blocking (an
+// inherited standard input may be). Returns the count, 0 at the end of the
+// input; nullopt when the read fails.
 std::optional<std::size_t> ReadSome(int fd, void* buffer, std::size_t size);
+
+// Tells the kernel that `fd` will be read to its end: a file's pages are read
+// ahead in larger steps, and a pipe of 1 MiB instead of 64 KiB lets its
+// writer run ahead, so the two processes switch far less often. Either hint
+// fails harmlessly where it does not apply.
+void HintLongSequentialRead(int fd);
 
 }  // namespace digest

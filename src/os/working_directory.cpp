@@ -2,16 +2,19 @@
 
 #include <errno.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "os/file_status.h"
+#include "os/system_call.h"
 
 namespace digest {
 namespace {
 
-bool SameFile(const char* a, const char* b) {
-  struct stat sa, sb;
-  return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::optional<FileStatus> sa = StatusOf(a, Follow::kFinalLink);
+  if (!sa) return false;
+  const std::optional<FileStatus> sb = StatusOf(b, Follow::kFinalLink);
+  return sb && sa->device == sb->device && sa->inode == sb->inode;
 }
 
 }  // namespace
@@ -22,7 +25,7 @@ std::optional<std::string> WorkingDirectory() {
   std::string buffer(4096, '\0');
   // getcwd fails with ERANGE while the buffer is too small; paths longer than
   // PATH_MAX are reported on Linux once the buffer is large enough.
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+  while (RetryCall([&] { return ::getcwd(buffer.data(), buffer.size()) ? 0 : -1; }) != 0) {
     if (errno != ERANGE || buffer.size() >= (std::size_t{1} << 24)) return std::nullopt;
     buffer.resize(buffer.size() * 2);
   }

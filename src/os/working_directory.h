@@ -8,7 +8,7 @@ namespace digest {
 
 // $PWD when it is absolute and names the same file as "." (so a directory
 // reached through a symbolic link keeps the name the user sees); otherwise
-// the path the kernel reports. Empty when neither can be had.
+// the path the kernel reports. nullopt when neither can be had.
 std::optional<std::string> WorkingDirectory();
 
 }  // namespace digest

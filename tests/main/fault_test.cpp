@@ -135,9 +135,11 @@ TEST_F(FaultTest, HugeArguments) {
   const std::optional<LevelPattern> pattern = LevelPattern::Compile("*" + mebibyte + "*");
   ASSERT_TRUE(pattern);
   EXPECT_FALSE(pattern->Matches("aaa"));
-  const ParseResult parsed = ParseOptions({"-install", mebibyte, "-author=" + mebibyte});
+  const std::string author = "-author=" + mebibyte;
+  const char* const argv[] = {"-install", mebibyte.c_str(), author.c_str()};
+  const ParseResult parsed = ParseOptions(argv);
   EXPECT_EQ(parsed.kind, ParseResult::kError);
-  EXPECT_EQ(parsed.error.size(), mebibyte.size() + 2 + 47);
+  EXPECT_EQ(ErrorLine(parsed.error).size(), mebibyte.size() + 2 + 47);
 }
 
 // Running out of memory while the list is built ends the run as quietly as
@@ -193,9 +195,11 @@ class AllocationFailureTest : public FaultTest {
 
   // Runs what `make` gives once to count its allocations, then once with
   // each of them failing; `check` sees each outcome and the failing
-  // allocation's number.
+  // allocation's number. Each must end with `status`, and a run that got
+  // past option parsing with nothing on standard error.
   void AtEveryAllocation(const std::function<Invocation()>& make,
-                         const std::function<void(const Outcome&, unsigned long)>& check) {
+                         const std::function<void(const Outcome&, unsigned long)>& check,
+                         int status = 0) {
     const std::string count_file = dir_ / "allocation-count";
     const auto with_shim = [&](std::vector<std::pair<std::string, std::string>> variables) {
       Invocation inv = make();
@@ -210,8 +214,10 @@ class AllocationFailureTest : public FaultTest {
     for (unsigned long k = 1; k <= count; ++k) {
       const Outcome outcome =
           testing::Run(with_shim({{"DIGEST_FAIL_ALLOCATION", std::to_string(k)}}));
-      EXPECT_EQ(outcome.status, 0) << "allocation " << k << " of " << count;
-      EXPECT_EQ(outcome.err, "") << "allocation " << k;
+      EXPECT_EQ(outcome.status, status) << "allocation " << k << " of " << count;
+      if (status == 0) {
+        EXPECT_EQ(outcome.err, "") << "allocation " << k;
+      }
       EXPECT_TRUE(outcome.out.empty() || outcome.out.back() == '\n') << "allocation " << k;
       check(outcome, k);
     }
@@ -227,6 +233,24 @@ TEST_F(AllocationFailureTest, StandardInput) {
                       EXPECT_TRUE(full.starts_with(outcome.out))
                           << "allocation " << k << ": " << outcome.out;
                     });
+}
+
+// An option error ends with status 2 and its message, whatever allocation
+// fails; the usage text too, where memory allows.
+TEST_F(AllocationFailureTest, OptionError) {
+  for (const char* option : {"-x", "-author=yes"}) {
+    const Invocation inv = testing::ProgramIn(dir_, {"digest", option});
+    const std::string full = testing::Run(inv).err;
+    ASSERT_TRUE(full.ends_with("-install string\n    \t\n")) << full;
+    AtEveryAllocation([&] { return inv; },
+                      [&](const Outcome& outcome, unsigned long k) {
+                        EXPECT_TRUE(full.starts_with(outcome.err))
+                            << "allocation " << k << ": " << outcome.err;
+                        EXPECT_TRUE(outcome.err.starts_with(full.substr(0, full.find('\n') + 1)))
+                            << "allocation " << k << ": the message is missing";
+                      },
+                      2);
+  }
 }
 
 // Three directories, listed one after another: a listing that runs out of

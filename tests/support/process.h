@@ -36,6 +36,10 @@ inline constexpr bool kAddressSanitizer = true;
 inline constexpr bool kAddressSanitizer = false;
 #endif
 
+// A cross build's tests run under qemu-user, whose own ways some tests
+// would see instead of the program's; those skip, saying why.
+inline constexpr bool kEmulated = DIGEST_EMULATED;
+
 struct Outcome {
   std::string out;
   std::string err;

@@ -1,0 +1,25 @@
+// What the file system says of a path or an open file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace digest {
+
+struct FileStatus {
+  std::uint64_t device;
+  std::uint64_t inode;
+  bool directory;
+};
+
+// The status of the open file `fd`; nullopt when it cannot be read.
+std::optional<FileStatus> StatusOf(int fd);
+
+enum class Follow { kFinalLink, kNotFinalLink };
+
+// The status of `path`, through a final symbolic link or of the link itself;
+// nullopt when it cannot be read (no such path, a component not searchable).
+std::optional<FileStatus> StatusOf(const std::string& path, Follow follow);
+
+}  // namespace digest

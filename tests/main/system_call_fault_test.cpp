@@ -1,0 +1,227 @@
+// Every system call of a run made to fail in turn, at each of its
+// occurrences after start-up, by strace's fault injection: interrupted calls
+// (EINTR) must change nothing; running out of memory (ENOMEM) ends the run
+// with its status and a whole-line prefix of the full output; any other
+// error (EIO) costs at most the lines of what could not be used.
+#include <dirent.h>
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace digest {
+namespace {
+
+using testing::Invocation;
+using testing::Outcome;
+
+constexpr char kStrace[] = "/usr/bin/strace";
+
+struct Call {
+  std::string name;
+  int occurrence;  // among the calls of that name since the process began
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// True when every line of `part` is a line of `whole`, in the same order.
+bool IsSubsequenceOfLines(const std::string& part, const std::string& whole) {
+  if (!part.empty() && part.back() != '\n') return false;
+  const std::vector<std::string> all = Lines(whole);
+  std::size_t at = 0;
+  for (const std::string& line : Lines(part)) {
+    while (at < all.size() && all[at] != line) ++at;
+    if (at == all.size()) return false;
+    ++at;
+  }
+  return true;
+}
+
+bool IsWholeLinePrefix(const std::string& part, const std::string& whole) {
+  return whole.starts_with(part) && (part.empty() || part.back() == '\n');
+}
+
+// `program` run by strace with `options` before it.
+Invocation UnderStrace(Invocation program, const std::vector<std::string>& options) {
+  Invocation traced = program;
+  traced.executable = kStrace;
+  traced.argv = {"strace", "-qq"};
+  traced.argv.insert(traced.argv.end(), options.begin(), options.end());
+  traced.argv.push_back("--");
+  traced.argv.push_back(program.executable);
+  traced.argv.insert(traced.argv.end(), program.argv.begin() + 1, program.argv.end());
+  return traced;
+}
+
+// The calls that the program itself makes: those after the first of main's
+// own (it first asks whether standard input is open, or reports an option
+// error), less the memory calls that the allocation sweep covers.
+std::vector<Call> CallsAfterStartUp(const std::string& log) {
+  static const char* const kSkipped[] = {"brk",      "mmap",    "munmap",    "mremap",
+                                         "mprotect", "madvise", "exit_group"};
+  std::vector<Call> calls;
+  std::map<std::string, int> seen;
+  bool started = false;
+  for (const std::string& line : Lines(log)) {
+    const std::size_t paren = line.find('(');
+    if (paren == std::string::npos || line.starts_with("+++") || line.starts_with("---")) continue;
+    const std::string name = line.substr(0, paren);
+    const int occurrence = ++seen[name];
+    started = started || line.starts_with("fcntl(0, F_GETFD)") || line.starts_with("writev(2, ");
+    if (!started) continue;
+    bool skipped = false;
+    for (const char* memory : kSkipped) skipped = skipped || name == memory;
+    if (!skipped) calls.push_back({name, occurrence});
+  }
+  return calls;
+}
+
+class SystemCallFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer makes system calls of its own";
+    if (testing::kEmulated) GTEST_SKIP() << "strace would see the emulator's calls, not ours";
+    ASSERT_EQ(access(kStrace, X_OK), 0) << "no strace (Debian package strace)";
+  }
+
+  using Check = std::function<void(const Outcome& faulty, const Outcome& whole, int error)>;
+
+  // Runs `make()` once under strace to learn its calls and its undisturbed
+  // outcome, then once per call, occurrence and error with that one call
+  // failing; `check` judges each, `reset` runs before every run.
+  void AtEveryCall(
+      const std::string& scenario, const std::function<Invocation()>& make, const Check& check,
+      const std::function<void()>& reset = [] {}) {
+    const std::string log = dir_ / "calls.log";
+    reset();
+    const Outcome whole = testing::Run(UnderStrace(make(), {"-o", log}));
+    const std::vector<Call> calls = CallsAfterStartUp(testing::ReadFile(log));
+    ASSERT_GT(calls.size(), 3u) << scenario << ": no calls found after start-up";
+    int runs = 0;
+    std::map<std::string, int> names;
+    for (const Call& call : calls) {
+      ++names[call.name];
+      for (const auto& [error, error_name] : kErrors) {
+        reset();
+        const Outcome faulty =
+            testing::Run(UnderStrace(make(), {"-o", "/dev/null", "-e", "trace=" + call.name, "-e",
+                                              "inject=" + call.name + ":error=" + error_name +
+                                                  ":when=" + std::to_string(call.occurrence)}));
+        ++runs;
+        SCOPED_TRACE(scenario + ": " + call.name + " #" + std::to_string(call.occurrence) +
+                     " fails with " + error_name);
+        if (error == EINTR) {
+          EXPECT_EQ(faulty.out, whole.out);
+          EXPECT_EQ(faulty.err, whole.err);
+        }
+        EXPECT_EQ(faulty.status, whole.status);
+        check(faulty, whole, error);
+      }
+    }
+    std::string list;
+    for (const auto& [name, count] : names) list += " " + name + "×" + std::to_string(count);
+    std::printf("%s: %zu calls (%s), 3 errors, %d runs\n", scenario.c_str(), calls.size(),
+                list.c_str() + 1, runs);
+  }
+
+  // For the digest runs: nothing on standard error; out of memory leaves a
+  // whole-line prefix, any other error a selection of the lines.
+  static void CheckDigestRun(const Outcome& faulty, const Outcome& whole, int error) {
+    EXPECT_EQ(faulty.err, "");
+    if (error == ENOMEM) {
+      EXPECT_TRUE(IsWholeLinePrefix(faulty.out, whole.out)) << faulty.out;
+    } else {
+      EXPECT_TRUE(IsSubsequenceOfLines(faulty.out, whole.out)) << faulty.out;
+    }
+  }
+
+  static constexpr std::pair<int, const char*> kErrors[] = {
+      {EINTR, "EINTR"}, {ENOMEM, "ENOMEM"}, {EIO, "EIO"}};
+  testing::TempDir dir_;
+};
+
+TEST_F(SystemCallFaultTest, FileList) {
+  for (const char* d : {"d1", "d2"}) {
+    dir_.MakeDir(d);
+    for (const char* f : {"/f1", "/f2"}) dir_.WriteFile(std::string(d) + f, std::string(d) + f);
+  }
+  dir_.WriteFile("a.txt", "a");
+  dir_.WriteFile("b.txt", "b");
+  const auto one_level = [&] {
+    return testing::ProgramIn(dir_, {"digest", "sha256sum", "*.txt", "d1/f1"});
+  };
+  ASSERT_EQ(Lines(testing::Run(one_level()).out).size(), 3u);
+  AtEveryCall("file list, one pattern level", one_level, CheckDigestRun);
+  const auto two_levels = [&] { return testing::ProgramIn(dir_, {"digest", "md5sum", "d*/f*"}); };
+  ASSERT_EQ(Lines(testing::Run(two_levels()).out).size(), 4u);
+  AtEveryCall("file list, two pattern levels", two_levels, CheckDigestRun);
+}
+
+TEST_F(SystemCallFaultTest, StandardInput) {
+  const auto make = [&] { return testing::ProgramIn(dir_, {"digest", "sha3sum256"}, " abc \n"); };
+  AtEveryCall("standard input", make, CheckDigestRun);
+}
+
+// Each line either the same or, where its link failed, the failure line;
+// none at all when the executable or the directory could not be had.
+TEST_F(SystemCallFaultTest, Installer) {
+  dir_.MakeDir("links");
+  const std::string target = dir_ / "links";
+  const auto make = [&] { return testing::ProgramIn(dir_, {"prog", "-install", "links"}); };
+  const auto reset = [&] {
+    DIR* listing = opendir(target.c_str());
+    while (const dirent* entry = listing ? readdir(listing) : nullptr) {
+      if (entry->d_name[0] != '.') unlink((target + "/" + entry->d_name).c_str());
+    }
+    if (listing) closedir(listing);
+  };
+  AtEveryCall(
+      "installer", make,
+      [](const Outcome& faulty, const Outcome& whole, int error) {
+        EXPECT_EQ(faulty.err, "");
+        if (error == ENOMEM) {
+          EXPECT_TRUE(IsWholeLinePrefix(faulty.out, whole.out)) << faulty.out;
+          return;
+        }
+        // A failed write loses its line; every other line is whole.
+        std::string either;
+        for (std::string line : Lines(whole.out)) {
+          either += line + "\n";
+          line.replace(line.rfind(" 创建了硬链接"), std::string::npos, " 创建链接错误");
+          either += line + "\n";
+        }
+        EXPECT_TRUE(IsSubsequenceOfLines(faulty.out, either)) << faulty.out;
+      },
+      reset);
+}
+
+// An option error ends with status 2 whatever fails, and with its message
+// unless the failing call is the very write of it.
+TEST_F(SystemCallFaultTest, OptionError) {
+  const auto make = [&] { return testing::ProgramIn(dir_, {"digest", "-x"}); };
+  AtEveryCall("option error", make, [](const Outcome& faulty, const Outcome& whole, int error) {
+    EXPECT_EQ(faulty.out, "");
+    if (error == ENOMEM) {
+      EXPECT_TRUE(IsWholeLinePrefix(faulty.err, whole.err)) << faulty.err;
+    } else {
+      EXPECT_TRUE(IsSubsequenceOfLines(faulty.err, whole.err)) << faulty.err;
+    }
+  });
+}
+
+}  // namespace
+}  // namespace digest
