@@ -18,9 +18,10 @@ Overloaded(Functions...) -> Overloaded<Functions...>;
 
 }  // namespace
 
-Hasher::Hasher(const Tool& tool) : tool_(tool), state_(Start(tool)) {}
+Hasher::Hasher(const Tool& tool, const KeccakVariant& keccak)
+    : tool_(tool), keccak_(&keccak), state_(Start(tool, keccak)) {}
 
-Hasher::State Hasher::Start(const Tool& tool) {
+Hasher::State Hasher::Start(const Tool& tool, const KeccakVariant& keccak) {
   // The Init functions only set initial values; they cannot fail.
   switch (tool.algorithm) {
     case Algorithm::kMd5: {
@@ -50,10 +51,10 @@ Hasher::State Hasher::Start(const Tool& tool) {
     }
     case Algorithm::kSha3: break;
   }
-  return Sha3(tool.digest_length);
+  return Sha3(tool.digest_length, keccak);
 }
 
-void Hasher::Restart() { state_ = Start(tool_); }
+void Hasher::Restart() { state_ = Start(tool_, *keccak_); }
 
 void Hasher::Update(const void* data, std::size_t size) {
   std::visit(Overloaded{

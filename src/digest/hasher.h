@@ -15,11 +15,12 @@
 namespace digest {
 
 // Plain data: a copy continues from the same state, as if it had been fed
-// the same bytes. Nothing here allocates or can fail.
+// the same bytes. Nothing here can fail, and only FinishHex's string
+// allocates.
 class Hasher {
  public:
-  // Starts the first message.
-  explicit Hasher(const Tool& tool);
+  // Starts the first message. SHA-3 runs on `keccak`.
+  explicit Hasher(const Tool& tool, const KeccakVariant& keccak = ChosenKeccakVariant());
 
   // Starts a new message, discarding any bytes fed so far.
   void Restart();
@@ -35,9 +36,10 @@ class Hasher {
   // shares SHA-512's); our Keccak for SHA-3.
   using State = std::variant<MD5_CTX, SHA_CTX, SHA256_CTX, SHA512_CTX, Sha3>;
 
-  static State Start(const Tool& tool);
+  static State Start(const Tool& tool, const KeccakVariant& keccak);
 
   Tool tool_;
+  const KeccakVariant* keccak_;
   State state_;
 };
 

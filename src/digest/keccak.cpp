@@ -1,156 +1,45 @@
 #include "digest/keccak.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
-#include <utility>
+#include <iterator>
+
+#include "digest/keccak_variants.h"
 
 namespace digest {
 namespace {
 
-constexpr std::uint64_t kRoundConstants[24] = {
-    0x0000000000000001, 0x0000000000008082, 0x800000000000808a, 0x8000000080008000,
-    0x000000000000808b, 0x0000000080000001, 0x8000000080008081, 0x8000000000008009,
-    0x000000000000008a, 0x0000000000000088, 0x0000000080008009, 0x000000008000000a,
-    0x000000008000808b, 0x800000000000008b, 0x8000000000008089, 0x8000000000008003,
-    0x8000000000008002, 0x8000000000000080, 0x000000000000800a, 0x800000008000000a,
-    0x8000000080008081, 0x8000000000008080, 0x0000000080000001, 0x8000000080008008,
-};
-
-[[gnu::always_inline]] inline std::uint64_t Rotl(std::uint64_t value, int count) {
-  return std::rotl(value, count);
-}
-
-// Chi on one row of five lanes, already moved into place by rho and pi.
-[[gnu::always_inline]] inline void Row(std::uint64_t b0, std::uint64_t b1, std::uint64_t b2,
-                                       std::uint64_t b3, std::uint64_t b4, std::uint64_t* out) {
-  out[0] = b0 ^ (~b1 & b2);
-  out[1] = b1 ^ (~b2 & b3);
-  out[2] = b2 ^ (~b3 & b4);
-  out[3] = b3 ^ (~b4 & b0);
-  out[4] = b4 ^ (~b0 & b1);
-}
-
-// Folds one row of the new state into its column parities. Written out:
-// a loop here would keep the parities in memory.
-[[gnu::always_inline]] inline void AddToParity(const std::uint64_t* row, std::uint64_t* c) {
-  c[0] ^= row[0];
-  c[1] ^= row[1];
-  c[2] ^= row[2];
-  c[3] ^= row[3];
-  c[4] ^= row[4];
-}
-
-// One round from `a` into `e`. `c` holds the column parities of `a` on
-// entry and those of `e` on return, gathered while each row is still in
-// registers. Only constant indices, so that the lanes stay in registers
-// (or the compiler's own spill slots) once inlined.
-[[gnu::always_inline]] inline void Round(const std::uint64_t* a, std::uint64_t* e, std::uint64_t* c,
-                                         std::uint64_t round_constant) {
-  // Theta: each column's parity, folded into its two neighbours.
-  const std::uint64_t d0 = c[4] ^ Rotl(c[1], 1);
-  const std::uint64_t d1 = c[0] ^ Rotl(c[2], 1);
-  const std::uint64_t d2 = c[1] ^ Rotl(c[3], 1);
-  const std::uint64_t d3 = c[2] ^ Rotl(c[4], 1);
-  const std::uint64_t d4 = c[3] ^ Rotl(c[0], 1);
-  // Rho and pi: lane (x, y) turns by its offset and moves to (y, 2x + 3y);
-  // each call gathers the five lanes that land in one row.
-  Row(a[0] ^ d0, Rotl(a[6] ^ d1, 44), Rotl(a[12] ^ d2, 43), Rotl(a[18] ^ d3, 21),
-      Rotl(a[24] ^ d4, 14), e + 0);
-  e[0] ^= round_constant;  // iota
-  c[0] = c[1] = c[2] = c[3] = c[4] = 0;
-  AddToParity(e + 0, c);
-  Row(Rotl(a[3] ^ d3, 28), Rotl(a[9] ^ d4, 20), Rotl(a[10] ^ d0, 3), Rotl(a[16] ^ d1, 45),
-      Rotl(a[22] ^ d2, 61), e + 5);
-  AddToParity(e + 5, c);
-  Row(Rotl(a[1] ^ d1, 1), Rotl(a[7] ^ d2, 6), Rotl(a[13] ^ d3, 25), Rotl(a[19] ^ d4, 8),
-      Rotl(a[20] ^ d0, 18), e + 10);
-  AddToParity(e + 10, c);
-  Row(Rotl(a[4] ^ d4, 27), Rotl(a[5] ^ d0, 36), Rotl(a[11] ^ d1, 10), Rotl(a[17] ^ d2, 15),
-      Rotl(a[23] ^ d3, 56), e + 15);
-  AddToParity(e + 15, c);
-  Row(Rotl(a[2] ^ d2, 62), Rotl(a[8] ^ d3, 55), Rotl(a[14] ^ d4, 39), Rotl(a[15] ^ d0, 41),
-      Rotl(a[21] ^ d1, 2), e + 20);
-  AddToParity(e + 20, c);
-}
-
-// The 24 rounds on lanes the caller holds in a local array.
-[[gnu::always_inline]] inline void Rounds(std::uint64_t* a) {
-  std::uint64_t e[25];
-  std::uint64_t c[5];
-  c[0] = a[0] ^ a[5] ^ a[10] ^ a[15] ^ a[20];
-  c[1] = a[1] ^ a[6] ^ a[11] ^ a[16] ^ a[21];
-  c[2] = a[2] ^ a[7] ^ a[12] ^ a[17] ^ a[22];
-  c[3] = a[3] ^ a[8] ^ a[13] ^ a[18] ^ a[23];
-  c[4] = a[4] ^ a[9] ^ a[14] ^ a[19] ^ a[24];
-  for (int round = 0; round < 24; round += 2) {
-    Round(a, e, c, kRoundConstants[round]);
-    Round(e, a, c, kRoundConstants[round + 1]);
-  }
-}
-
-[[gnu::always_inline]] inline void Permute(std::uint64_t* lanes) {
-  std::uint64_t a[25];
-  std::memcpy(a, lanes, sizeof a);
-  Rounds(a);
-  std::memcpy(lanes, a, sizeof a);
-}
-
-[[gnu::always_inline]] inline std::uint64_t LoadLittleEndian(const unsigned char* bytes) {
-  std::uint64_t value;
-  std::memcpy(&value, bytes, sizeof value);
-  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
-  return value;
-}
-
-// Whole blocks of a rate known at compile time: the state stays in local
-// variables from one block to the next.
-template <std::size_t... kLane>
-[[gnu::always_inline]] inline void AbsorbRate(std::uint64_t* lanes, const unsigned char* data,
-                                              std::size_t blocks, std::index_sequence<kLane...>) {
-  std::uint64_t a[25];
-  std::memcpy(a, lanes, sizeof a);
-  for (; blocks > 0; --blocks) {
-    ((a[kLane] ^= LoadLittleEndian(data + 8 * kLane)), ...);
-    Rounds(a);
-    data += 8 * sizeof...(kLane);
-  }
-  std::memcpy(lanes, a, sizeof a);
-}
-
-[[gnu::always_inline]] inline void AbsorbBody(std::uint64_t* lanes, const unsigned char* data,
-                                              std::size_t blocks, std::size_t rate_lanes) {
-  switch (rate_lanes) {
-    case 18: return AbsorbRate(lanes, data, blocks, std::make_index_sequence<18>());
-    case 17: return AbsorbRate(lanes, data, blocks, std::make_index_sequence<17>());
-    case 13: return AbsorbRate(lanes, data, blocks, std::make_index_sequence<13>());
-    default: return AbsorbRate(lanes, data, blocks, std::make_index_sequence<9>());
-  }
-}
-
-void PermutePortable(std::uint64_t* lanes) { Permute(lanes); }
-void AbsorbPortable(std::uint64_t* lanes, const unsigned char* data, std::size_t blocks,
-                    std::size_t rate_lanes) {
-  AbsorbBody(lanes, data, blocks, rate_lanes);
-}
-
+bool Always() { return true; }
 #if defined(__x86_64__)
-// The same code where BMI2 gives chi its and-not and the rotations a form
-// that leaves the source alone: a few per cent faster.
-[[gnu::target("bmi,bmi2")]] void PermuteBmi2(std::uint64_t* lanes) { Permute(lanes); }
-[[gnu::target("bmi,bmi2")]] void AbsorbBmi2(std::uint64_t* lanes, const unsigned char* data,
-                                            std::size_t blocks, std::size_t rate_lanes) {
-  AbsorbBody(lanes, data, blocks, rate_lanes);
-}
 bool HasBmi2() { return __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2"); }
 #endif
 
-void AbsorbBlocks(std::uint64_t* lanes, const unsigned char* data, std::size_t blocks,
-                  std::size_t rate_lanes) {
+// Slowest first: the last one that runs here is the one chosen.
+struct Entry {
+  KeccakVariant variant;
+  bool (*runs_here)();
+};
+constexpr Entry kEntries[] = {
+    {{"portable", PermutePortable, AbsorbPortable}, Always},
 #if defined(__x86_64__)
-  if (HasBmi2()) return AbsorbBmi2(lanes, data, blocks, rate_lanes);
+    {{"bmi2", PermuteBmi2, AbsorbBmi2}, HasBmi2},
 #endif
-  AbsorbPortable(lanes, data, blocks, rate_lanes);
+};
+
+struct Supported {
+  KeccakVariant variants[std::size(kEntries)];
+  std::size_t count = 0;
+};
+
+// The CPU is asked once; every later call reads the answer.
+const Supported& SupportedHere() {
+  static const Supported supported = [] {
+    Supported result;
+    for (const Entry& entry : kEntries) {
+      if (entry.runs_here()) result.variants[result.count++] = entry.variant;
+    }
+    return result;
+  }();
+  return supported;
 }
 
 // XORs `size` bytes into the state from byte `offset` on.
@@ -163,15 +52,19 @@ void XorBytes(std::uint64_t* lanes, std::size_t offset, const unsigned char* byt
 
 }  // namespace
 
-void KeccakF1600(std::uint64_t lanes[25]) {
-#if defined(__x86_64__)
-  if (HasBmi2()) return PermuteBmi2(lanes);
-#endif
-  PermutePortable(lanes);
+std::span<const KeccakVariant> SupportedKeccakVariants() {
+  const Supported& supported = SupportedHere();
+  return {supported.variants, supported.count};
 }
 
-Sha3::Sha3(std::size_t digest_length)
-    : digest_length_(static_cast<std::uint8_t>(digest_length)),
+const KeccakVariant& ChosenKeccakVariant() {
+  const Supported& supported = SupportedHere();
+  return supported.variants[supported.count - 1];
+}
+
+Sha3::Sha3(std::size_t digest_length, const KeccakVariant& variant)
+    : variant_(&variant),
+      digest_length_(static_cast<std::uint8_t>(digest_length)),
       rate_(static_cast<std::uint8_t>(200 - 2 * digest_length)),
       position_(0) {}
 
@@ -184,12 +77,12 @@ void Sha3::Update(const void* data, std::size_t size) {
     bytes += take;
     size -= take;
     if (position_ < rate_) return;
-    KeccakF1600(lanes_);
+    variant_->permute(lanes_);
     position_ = 0;
   }
   const std::size_t blocks = size / rate_;
   if (blocks > 0) {
-    AbsorbBlocks(lanes_, bytes, blocks, rate_ / 8);
+    variant_->absorb(lanes_, bytes, blocks, rate_ / 8);
     bytes += blocks * rate_;
     size -= blocks * rate_;
   }
@@ -204,7 +97,7 @@ void Sha3::Finish(unsigned char* digest) {
   constexpr unsigned char kPadEnd = 0x80;
   XorBytes(lanes_, position_, &kDomainAndPadStart, 1);
   XorBytes(lanes_, rate_ - 1, &kPadEnd, 1);
-  KeccakF1600(lanes_);
+  variant_->permute(lanes_);
   for (std::size_t i = 0; i < digest_length_; ++i) {
     digest[i] = static_cast<unsigned char>(lanes_[i / 8] >> (8 * (i % 8)));
   }

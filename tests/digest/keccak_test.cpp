@@ -1,11 +1,12 @@
-// The SHA-3 sponge at the edges of its blocks, against libcrypto's own SHA-3:
-// message lengths around the rate, fed whole, a byte at a time, and split
-// across a block boundary.
+// The SHA-3 sponge at the edges of its blocks, on every Keccak variant this
+// machine runs, against libcrypto's own SHA-3: message lengths around the
+// rate, fed whole, a byte at a time, and split across a block boundary.
 #include "digest/keccak.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "digest/hasher.h"
@@ -15,8 +16,9 @@
 namespace digest {
 namespace {
 
-std::string Sha3Hex(std::size_t digest_length, const std::string& message, std::size_t piece) {
-  Sha3 sponge(digest_length);
+std::string Sha3Hex(const KeccakVariant& keccak, std::size_t digest_length,
+                    const std::string& message, std::size_t piece) {
+  Sha3 sponge(digest_length, keccak);
   for (std::size_t pos = 0; pos < message.size(); pos += piece) {
     sponge.Update(message.data() + pos, std::min(piece, message.size() - pos));
   }
@@ -35,9 +37,12 @@ TEST(Sha3Test, LengthsAroundTheRateInEveryFeeding) {
       for (std::size_t i = 0; i < length; ++i) message[i] = static_cast<char>(i * 131 + length);
       const std::optional<std::string> expected = testing::LibcryptoHex(tool, message);
       ASSERT_TRUE(expected) << tool.reference_name;
-      for (const std::size_t piece : {std::size_t{1}, rate - 1, rate, rate + 1, length + 1}) {
-        EXPECT_EQ(Sha3Hex(tool.digest_length, message, piece), *expected)
-            << tool.name << ", " << length << " bytes in pieces of " << piece;
+      for (const KeccakVariant& keccak : SupportedKeccakVariants()) {
+        for (const std::size_t piece : {std::size_t{1}, rate - 1, rate, rate + 1, length + 1}) {
+          EXPECT_EQ(Sha3Hex(keccak, tool.digest_length, message, piece), *expected)
+              << tool.name << " on " << keccak.name << ", " << length << " bytes in pieces of "
+              << piece;
+        }
       }
     }
   }
@@ -45,12 +50,28 @@ TEST(Sha3Test, LengthsAroundTheRateInEveryFeeding) {
 
 // The permutation alone: lane 0 of Keccak-f[1600] applied once and twice to
 // the zero state, as published with the Keccak reference.
-TEST(Sha3Test, PermutationOfTheZeroState) {
-  std::uint64_t lanes[25] = {};
-  KeccakF1600(lanes);
-  EXPECT_EQ(lanes[0], 0xF1258F7940E1DDE7u);
-  KeccakF1600(lanes);
-  EXPECT_EQ(lanes[0], 0x2D5C954DF96ECB3Cu);
+TEST(Sha3Test, PermutationOfTheZeroStateOnEveryVariant) {
+  for (const KeccakVariant& keccak : SupportedKeccakVariants()) {
+    std::uint64_t lanes[25] = {};
+    keccak.permute(lanes);
+    EXPECT_EQ(lanes[0], 0xF1258F7940E1DDE7u) << keccak.name;
+    keccak.permute(lanes);
+    EXPECT_EQ(lanes[0], 0x2D5C954DF96ECB3Cu) << keccak.name;
+  }
+}
+
+// The portable variant runs everywhere; on x86-64 with BMI2 the faster one
+// is chosen, so that the tests there run both.
+TEST(Sha3Test, PortableFirstAndTheFastestChosen) {
+  const std::span<const KeccakVariant> variants = SupportedKeccakVariants();
+  ASSERT_FALSE(variants.empty());
+  EXPECT_STREQ(variants.front().name, "portable");
+  EXPECT_EQ(ChosenKeccakVariant().permute, variants.back().permute);
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("bmi2")) {
+    EXPECT_STREQ(variants.back().name, "bmi2");
+  }
+#endif
 }
 
 }  // namespace

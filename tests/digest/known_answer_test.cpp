@@ -18,22 +18,9 @@ using testing::kMillionA;
 using testing::KnownAnswers;
 using testing::StrHash;
 
-class KnownAnswerTest : public ::testing::TestWithParam<KnownAnswers> {};
-
-TEST_P(KnownAnswerTest, StrHashGivesThePublishedDigests) {
-  const KnownAnswers& a = GetParam();
-  const Tool tool = *FindTool(a.tool);
-  EXPECT_EQ(StrHash(tool, ""), a.empty);
-  EXPECT_EQ(StrHash(tool, "abc"), a.abc);
-  EXPECT_EQ(StrHash(tool, k448Bits), a.bits448);
-  EXPECT_EQ(StrHash(tool, kMillionA), a.million_a);
-}
-
-// The same message fed in uneven pieces, with the hasher reused, must give
-// the same digest as in one piece; a clone goes on from where it was made.
-TEST_P(KnownAnswerTest, HasherIsIncrementalReusableAndClonable) {
-  const KnownAnswers& a = GetParam();
-  std::optional<Hasher> hasher(std::in_place, *FindTool(a.tool));
+// Fed in uneven pieces, reused, and cloned half-way.
+void IncrementalReusableAndClonable(const Hasher& fresh, const KnownAnswers& a) {
+  std::optional<Hasher> hasher = fresh;
   std::optional<Hasher> clone;
   for (std::size_t offset = 0; offset < kMillionA.size();) {
     const std::size_t piece = std::min<std::size_t>(offset % 9973 + 1, kMillionA.size() - offset);
@@ -53,6 +40,31 @@ TEST_P(KnownAnswerTest, HasherIsIncrementalReusableAndClonable) {
   hasher.reset();
   clone->Restart();
   EXPECT_EQ(clone->FinishHex(), a.empty);
+}
+
+class KnownAnswerTest : public ::testing::TestWithParam<KnownAnswers> {};
+
+TEST_P(KnownAnswerTest, StrHashGivesThePublishedDigests) {
+  const KnownAnswers& a = GetParam();
+  const Tool tool = *FindTool(a.tool);
+  for (const KeccakVariant& keccak : testing::KeccakVariantsFor(tool)) {
+    SCOPED_TRACE(keccak.name);
+    EXPECT_EQ(StrHash(tool, "", keccak), a.empty);
+    EXPECT_EQ(StrHash(tool, "abc", keccak), a.abc);
+    EXPECT_EQ(StrHash(tool, k448Bits, keccak), a.bits448);
+    EXPECT_EQ(StrHash(tool, kMillionA, keccak), a.million_a);
+  }
+}
+
+// The same message fed in uneven pieces, with the hasher reused, must give
+// the same digest as in one piece; a clone goes on from where it was made.
+TEST_P(KnownAnswerTest, HasherIsIncrementalReusableAndClonable) {
+  const KnownAnswers& a = GetParam();
+  const Tool tool = *FindTool(a.tool);
+  for (const KeccakVariant& keccak : testing::KeccakVariantsFor(tool)) {
+    SCOPED_TRACE(keccak.name);
+    IncrementalReusableAndClonable(Hasher(tool, keccak), a);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTools, KnownAnswerTest, ::testing::ValuesIn(kAnswers),

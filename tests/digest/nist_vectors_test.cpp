@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,16 @@ std::string FromHex(const std::string& hex) {
   return bytes;
 }
 
-std::string Digest(const char* tool, const std::string& message) {
-  return testing::StrHash(*FindTool(tool), message);
+// The digest by every Keccak variant that this machine runs, for SHA-3:
+// they must all agree with the first, the portable one, which is returned.
+std::string Digest(const char* name, const std::string& message) {
+  const Tool tool = *FindTool(name);
+  const std::span<const KeccakVariant> variants = testing::KeccakVariantsFor(tool);
+  const std::string first = testing::StrHash(tool, message, variants[0]);
+  for (const KeccakVariant& variant : variants.subspan(1)) {
+    EXPECT_EQ(testing::StrHash(tool, message, variant), first) << "Keccak " << variant.name;
+  }
+  return first;
 }
 
 // The "key = value" lines of a response file, in order.

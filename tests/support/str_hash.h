@@ -2,6 +2,7 @@
 // digest of bytes in memory, and trimming white space from both ends.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,11 +12,20 @@
 
 namespace digest::testing {
 
-// The lower-case hex digest of `data` under the tool's algorithm, in one go.
-inline std::string StrHash(const Tool& tool, std::string_view data) {
-  Hasher hasher(tool);
+// The lower-case hex digest of `data` under the tool's algorithm, in one go;
+// SHA-3 on the Keccak variant given.
+inline std::string StrHash(const Tool& tool, std::string_view data,
+                           const KeccakVariant& keccak = ChosenKeccakVariant()) {
+  Hasher hasher(tool, keccak);
   hasher.Update(data.data(), data.size());
   return hasher.FinishHex();
+}
+
+// The Keccak variants worth running for `tool`: every one this machine
+// supports for SHA-3, and one (which is not used) for the others.
+inline std::span<const KeccakVariant> KeccakVariantsFor(const Tool& tool) {
+  const std::span<const KeccakVariant> all = SupportedKeccakVariants();
+  return tool.algorithm == Algorithm::kSha3 ? all : all.first(1);
 }
 
 // What is left of `text` after removing white-space characters from both
