@@ -5,7 +5,9 @@
 #   2. the build a user gets from a plain cmake (no warnings, right layout);
 #   3. each libFuzzer target for FUZZ_SECONDS (default 30);
 #   4. the whole test suite again under AddressSanitizer and
-#      UndefinedBehaviorSanitizer, where any report fails the run.
+#      UndefinedBehaviorSanitizer, where any report fails the run;
+#   5. the test suite built for aarch64 and for big-endian s390x, run under
+#      qemu-user (scripts/test-cross.sh).
 #   scripts/test.sh           # all of it
 #   scripts/test.sh --quick   # steps 0 and 1, without the tests labelled
 #                             # "slow" (inputs of GiB) or "package" (lintian)
@@ -45,3 +47,6 @@ cmake --build build/sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+echo "== other architectures under qemu-user" >&2
+scripts/test-cross.sh

@@ -146,6 +146,7 @@ TEST_F(FaultTest, HugeArguments) {
 // every other failure does: status 0, no message, no abort, no core dump.
 TEST_F(FaultTest, OutOfMemoryWhileTheListIsBuiltEndsQuietly) {
   if (testing::kAddressSanitizer) GTEST_SKIP() << "address space cannot be limited under ASan";
+  if (testing::kEmulated) GTEST_SKIP() << "qemu-user does not apply setrlimit(RLIMIT_AS)";
   constexpr unsigned long kLimit = 6ul << 20;
   dir_.WriteFile("one", "abc");
   dir_.MakeDir("many");
@@ -191,6 +192,7 @@ class AllocationFailureTest : public FaultTest {
  protected:
   void SetUp() override {
     if (testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer owns malloc";
+    if (testing::kEmulated) GTEST_SKIP() << "LD_PRELOAD reaches the emulator, not the program";
   }
 
   // Runs what `make` gives once to count its allocations, then once with
