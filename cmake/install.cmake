@@ -24,6 +24,10 @@ add_custom_command(OUTPUT ${man_dir}/digest.1.gz
   DEPENDS doc/digest.1 VERBATIM)
 add_custom_target(man_page ALL DEPENDS ${man_dir}/digest.1.gz)
 
+# The completion finds the installed program from where it is itself.
+file(RELATIVE_PATH COMPLETION_TO_BINDIR
+     ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+     ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
 configure_file(completion/digest.in ${CMAKE_CURRENT_BINARY_DIR}/completion/digest @ONLY)
 configure_file(cmake/install_tool_links.cmake.in
                ${CMAKE_CURRENT_BINARY_DIR}/install_tool_links.cmake @ONLY)
@@ -32,6 +36,8 @@ install(TARGETS digest RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT run
 install(FILES ${man_dir}/digest.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/completion/digest COMPONENT runtime
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES completion/tool-names.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/digest
+        RENAME completion.bash COMPONENT runtime)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 # The package carries the license in its copyright file instead.
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)

@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 quick=
 [ "${1:-}" = --quick ] && quick=1
 packages=(g++ cmake ninja-build libssl-dev libgtest-dev python3-cryptography-vectors coreutils
-  python3 groff-base bash dpkg-dev lintian clang-format strace)
+  python3 groff-base bash bash-completion dpkg-dev lintian clang-format strace)
 [ -n "$quick" ] || packages+=(clang libclang-rt-dev)
 scripts/ensure-packages.sh "${packages[@]}"
 jobs="$(nproc)"

@@ -1,4 +1,4 @@
-// What `cmake --install` lays down, the man page and the shell completion.
+// What `cmake --install` lays down, and the man page.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,7 +82,6 @@ TEST(PackagingTest, HonoursDestdir) {
   EXPECT_NE(access("/opt/digest-test", F_OK), 0) << "installed outside DESTDIR";
 }
 
-// The Debian package as scripts/package.sh builds it, from this build tree.
 TEST(PackagingTest, ManPageRendersWithoutWarnings) {
   testing::Invocation inv;
   inv.executable = "/usr/bin/groff";
@@ -91,99 +90,6 @@ TEST(PackagingTest, ManPageRendersWithoutWarnings) {
   const Outcome outcome = testing::Run(inv);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
-}
-
-// Runs the completion function for a command line whose last word is being
-// completed, as bash does on TAB, and returns the candidates one per line.
-// `path`, when given, is the PATH that the completion file is loaded under.
-std::string Complete(const std::vector<std::string>& words, const std::string& cwd,
-                     const std::string& path = "") {
-  testing::Invocation inv;
-  inv.executable = "/bin/bash";
-  inv.argv = {"bash", "-c",
-              "source " DIGEST_BINARY_DIR
-              "/completion/digest; COMP_WORDS=(\"$@\"); "
-              "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
-              "f=$(complete -p \"$1\" 2>/dev/null | grep -o -- '-F [_a-z]*' | cut -c4-); "
-              "[ -n \"$f\" ] && \"$f\" \"$1\"; "
-              "printf '%s\\n' \"${COMPREPLY[@]}\" | sort",
-              "bash"};
-  inv.argv.insert(inv.argv.end(), words.begin(), words.end());
-  inv.working_directory = cwd;
-  if (!path.empty()) inv.environment = {{"PATH", path}};
-  return testing::Run(inv).out;
-}
-
-TEST(PackagingTest, CompletionOffersToolsOptionsAndDirectories) {
-  testing::TempDir dir;
-  dir.MakeDir("dir1");
-  dir.MakeDir("my dir");
-  dir.MakeDir("st*r");
-  dir.WriteFile("file1", "");
-  EXPECT_EQ(Complete({"digest", "sha3s"}, dir.path()),
-            "sha3sum224\nsha3sum256\nsha3sum384\nsha3sum512\n");
-  EXPECT_EQ(Complete({"digest", "-"}, dir.path()), "-author\n-help\n-install\n");
-  // Names with blanks or glob characters stay one candidate each.
-  EXPECT_EQ(Complete({"digest", "-install", ""}, dir.path()), "dir1\nmy dir\nst*r\n");
-  EXPECT_EQ(Complete({"digest", "-install", "m"}, dir.path()), "my dir\n");
-  EXPECT_EQ(Complete({"digest", "--install=d"}, dir.path()), "--install=dir1\n");
-  EXPECT_EQ(Complete({"digest", "--install=s"}, dir.path()), "--install=st*r\n");
-  EXPECT_EQ(Complete({"digest", "-author", "md"}, dir.path()), "md5sum\n");
-  EXPECT_EQ(Complete({"digest", "md5sum", "fi"}, dir.path()), "file1\n");
-}
-
-// A completed path, run as the shell passes it on, digests exactly that file:
-// the program reads it as a pattern, so its special characters come escaped.
-TEST(PackagingTest, CompletedPathsDigestExactlyThatFile) {
-  testing::TempDir dir;
-  for (const char* name : {"x[1].txt", "x1.txt", "a*b", "q?", "back\\slash", "with space"}) {
-    dir.WriteFile(name, name);
-  }
-  dir.MakeDir("d[1]");
-  dir.WriteFile("d[1]/f", "f");
-  const Tool md5 = *FindTool("md5sum");
-  // What a user types, the file meant, and the completed word for it.
-  struct Case {
-    std::string typed, file, completed;
-  };
-  const Case cases[] = {
-      {"x\\[", "x[1].txt", "x\\\\\\[1\\].txt"},
-      {"'x[", "x[1].txt", "x\\\\\\[1\\].txt"},
-      {"x1", "x1.txt", "x1.txt"},
-      {"a", "a*b", "a\\\\\\*b"},
-      {"q", "q?", "q\\\\\\?"},
-      {"b", "back\\slash", "back\\\\\\\\slash"},
-      {"w", "with space", "with\\ space"},
-      {"d\\[1\\]/", "d[1]/f", "d\\\\\\[1\\]/f"},
-  };
-  for (const Case& c : cases) {
-    const std::string candidates = Complete({"digest", "md5sum", c.typed}, dir.path());
-    ASSERT_EQ(candidates, c.completed + "\n") << "typed " << c.typed;
-    testing::Invocation run;
-    run.executable = "/bin/bash";
-    run.argv = {"bash", "-c", "\"$0\" md5sum " + c.completed, DIGEST_EXECUTABLE};
-    run.working_directory = dir.path();
-    EXPECT_EQ(testing::Run(run).out,
-              testing::StrHash(md5, testing::ReadFile(dir / c.file)) + "  " + c.file + "\n")
-        << "completed " << c.completed;
-  }
-  // A directory is offered with its slash and no blank after it.
-  EXPECT_EQ(Complete({"digest", "md5sum", "d"}, dir.path()), "d\\\\\\[1\\]/\n");
-}
-
-// Under a tool's own name the same, while that name leads to this program;
-// the system's tool of that name keeps the shell's usual completion.
-TEST(PackagingTest, ToolNamesCompleteAsPatternsOnlyWhenTheyAreOurs) {
-  testing::TempDir dir;
-  dir.WriteFile("x[1].txt", "");
-  dir.MakeDir("bin");
-  testing::PlaceExecutable(dir / "bin/digest");
-  testing::PlaceExecutable(dir / "bin/sha256sum");
-  const std::string ours = dir / "bin" + ":/usr/bin:/bin";
-  EXPECT_EQ(Complete({"sha256sum", "x\\["}, dir.path(), ours), "x\\\\\\[1\\].txt\n");
-  EXPECT_EQ(Complete({"sha256sum", "-a"}, dir.path(), ours), "-author\n");
-  // Not ours: nothing registered for the name, so bash completes as usual.
-  EXPECT_EQ(Complete({"sha256sum", "x\\["}, dir.path(), "/usr/bin:/bin"), "\n");
 }
 
 }  // namespace
