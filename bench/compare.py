@@ -19,22 +19,24 @@ import tempfile
 
 
 
-def read_tools():
-    """The tools in table order with libcrypto's name for each, from src/tools/tools.txt."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "tools",
-                        "tools.txt")
+# libcrypto's names for the digests, by the table's algorithm and length.
+REFERENCE = {"Md5": "MD5", "Sha1": "SHA1", "Sha256": "SHA2-256", "Sha384": "SHA2-384",
+             "Sha512": "SHA2-512"}
+
+
+def read_tools(build):
+    """The tools in table order with libcrypto's name for each, from the build's tools.txt."""
     tools = {}
-    for line in open(path):
+    for line in open(os.path.join(build, "tools.txt")):
         if line.strip() and not line.startswith("#"):
-            name, algorithm, _ = line.split()
-            tools[name] = algorithm
+            name, algorithm, length = line.split()
+            tools[name] = REFERENCE.get(algorithm, f"SHA3-{8 * int(length)}")
     return tools
 
 
-ALGORITHMS = read_tools()  # tool name -> libcrypto's algorithm name
-TOOLS = list(ALGORITHMS)
-# The system's own tools of the same names, by full path: a PATH may lead to ours.
-SYSTEM = {t: f"/usr/bin/{t}" for t in TOOLS if os.access(f"/usr/bin/{t}", os.X_OK)}
+ALGORITHMS = {}  # tool name -> libcrypto's algorithm name, from the build
+TOOLS = []
+SYSTEM = {}  # the system's own tools of the same names, by full path: a PATH may lead to ours
 
 
 def hyperfine_times(commands, runs, shell, cwd=None):
@@ -130,6 +132,9 @@ def main():
     parser.add_argument("--size-mib", type=int, default=1024)
     parser.add_argument("--names", type=int, default=300000)
     args = parser.parse_args()
+    ALGORITHMS.update(read_tools(args.build))
+    TOOLS.extend(ALGORITHMS)
+    SYSTEM.update({t: f"/usr/bin/{t}" for t in TOOLS if os.access(f"/usr/bin/{t}", os.X_OK)})
     digest = os.path.abspath(os.path.join(args.build, "digest"))
     minimal = os.path.abspath(os.path.join(args.build, "bench", "minimal_loop"))
 

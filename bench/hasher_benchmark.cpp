@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "digest/hasher.h"
+#include "support/libcrypto_reference.h"
 #include "tools/hash_names.h"
 
 namespace {
@@ -36,7 +37,7 @@ void BM_LibcryptoEvp(benchmark::State& state) {
   const std::size_t update = static_cast<std::size_t>(state.range(1));
   state.SetLabel(std::string(tool.name));
   std::vector<unsigned char> buffer(kMessage, 0x5a);
-  EVP_MD* md = EVP_MD_fetch(nullptr, tool.reference_name, nullptr);
+  EVP_MD* md = EVP_MD_fetch(nullptr, digest::testing::ReferenceName(tool).c_str(), nullptr);
   EVP_MD_CTX* context = EVP_MD_CTX_new();
   if (md == nullptr || context == nullptr) {
     state.SkipWithError("libcrypto lacks the algorithm");

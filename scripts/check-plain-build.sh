@@ -10,7 +10,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "plain build: $*" >&2; exit 1; }
-tools=$(grep -E '^[a-z0-9]+ ' "$root"/src/tools/tools.txt | cut -d' ' -f1)
 
 # Tests asked for, without their dependencies: configuring still works.
 cmake -S "$root" -B "$work"/no-vectors -G Ninja -DBUILD_TESTING=ON \
@@ -32,6 +31,8 @@ build="$root"/build/plain
 rm -rf "$build"
 cmake -S "$root" -B "$build" -G Ninja >"$work"/log 2>&1 || { cat "$work"/log >&2; fail "configure failed"; }
 grep -q "Tests are off (configure with -DBUILD_TESTING=ON" "$work"/log || fail "no status line for tests off"
+tools=$(grep -v '^#' "$build"/tools.txt | cut -d' ' -f1)
+[ "$(wc -w <<<"$tools")" -eq 9 ] || fail "tools.txt does not list nine tools"
 cmake --build "$build" >>"$work"/log 2>&1 || { cat "$work"/log >&2; fail "build failed"; }
 if grep -i -n warning "$work"/log >&2; then fail "the build printed warnings"; fi
 # The program, its man page and the package's changelog: no test, no fuzzer.

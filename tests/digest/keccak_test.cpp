@@ -36,7 +36,7 @@ TEST(Sha3Test, LengthsAroundTheRateInEveryFeeding) {
       std::string message(length, '\0');
       for (std::size_t i = 0; i < length; ++i) message[i] = static_cast<char>(i * 131 + length);
       const std::optional<std::string> expected = testing::LibcryptoHex(tool, message);
-      ASSERT_TRUE(expected) << tool.reference_name;
+      ASSERT_TRUE(expected) << tool.name;
       for (const KeccakVariant& keccak : SupportedKeccakVariants()) {
         for (const std::size_t piece : {std::size_t{1}, rate - 1, rate, rate + 1, length + 1}) {
           EXPECT_EQ(Sha3Hex(keccak, tool.digest_length, message, piece), *expected)

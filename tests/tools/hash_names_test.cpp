@@ -18,7 +18,6 @@ TEST(HashNamesTest, FindsEachNameAsItsTableEntry) {
     // The table's own bytes, never the caller's copy of them.
     EXPECT_EQ(tool->name.data(), HashNames[index].name.data()) << name;
     EXPECT_EQ(tool->algorithm, HashNames[index].algorithm) << name;
-    EXPECT_STREQ(tool->reference_name, HashNames[index].reference_name) << name;
   }
 }
 
@@ -45,22 +44,6 @@ TEST(HashNamesTest, SimilarNamesSelectDifferentAlgorithms) {
   // SHA-384 starts from its own initial values: no prefix of SHA-512.
   EXPECT_NE(StrHash(*FindTool("sha384sum"), "abc"),
             StrHash(*FindTool("sha512sum"), "abc").substr(0, 96));
-}
-
-// The build, the install scripts, the completion and the benchmarks take the
-// tools from src/tools/tools.txt; it must say what the table says.
-TEST(HashNamesTest, ToolListOfTheBuildEqualsTheTable) {
-  std::ifstream in(DIGEST_SOURCE_DIR "/src/tools/tools.txt");
-  ASSERT_TRUE(in.good());
-  std::string table, list;
-  for (const Tool& tool : HashNames) {
-    table += std::string(tool.name) + " " + tool.reference_name + " " +
-             std::to_string(tool.digest_length) + "\n";
-  }
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line[0] != '#') list += line + "\n";
-  }
-  EXPECT_EQ(list, table);
 }
 
 }  // namespace
