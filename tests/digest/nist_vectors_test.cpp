@@ -95,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Cavp, MessageVectorTest,
                                            MessageFile{"sha3sum512", "SHA3/SHA3_512ShortMsg.rsp"},
                                            MessageFile{"sha3sum512", "SHA3/SHA3_512LongMsg.rsp"}),
                          [](const auto& info) {
+                           // The file's name without its folder and extension.
                            std::string name = info.param.file;
+                           name = name.substr(name.find('/') + 1);
+                           name = name.substr(0, name.find('.'));
                            for (char& c : name) {
                              if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                            }

@@ -2,6 +2,7 @@
 // empty message, "abc", the 448-bit message and a million "a", per tool.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ struct KnownAnswers {
   const char* bits448;
   const char* million_a;
 };
+
+// Names a case by its tool in test listings, not by its bytes.
+inline void PrintTo(const KnownAnswers& answers, std::ostream* os) { *os << answers.tool; }
 
 inline const KnownAnswers kAnswers[] = {
     {"md5sum", "d41d8cd98f00b204e9800998ecf8427e", "900150983cd24fb0d6963f7d28e17f72",

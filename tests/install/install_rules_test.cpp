@@ -29,7 +29,7 @@ Outcome CmakeInstall(const std::string& prefix, const std::string& destdir = "")
 
 // By default the tool names go to lib/digest/bin, so that installing never
 // changes which md5sum (or any other name) a user or a script gets from bin/.
-TEST(PackagingTest, InstallsExecutableToolLinksManPagesAndCompletion) {
+TEST(InstallRulesTest, InstallsExecutableToolLinksManPagesAndCompletion) {
   testing::TempDir dir;
   const std::string prefix = dir / "prefix";
   const Outcome install = CmakeInstall(prefix);
@@ -59,7 +59,7 @@ TEST(PackagingTest, InstallsExecutableToolLinksManPagesAndCompletion) {
   EXPECT_EQ(InodeOf(prefix + "/lib/digest/bin/md5sum"), InodeOf(prefix + "/bin/digest"));
 }
 
-TEST(PackagingTest, NeverReplacesAForeignToolOfTheSameName) {
+TEST(InstallRulesTest, NeverReplacesAForeignToolOfTheSameName) {
   testing::TempDir dir;
   const std::string prefix = dir / "prefix";
   for (const char* d : {"prefix", "prefix/lib", "prefix/lib/digest", "prefix/lib/digest/bin"}) {
@@ -73,7 +73,7 @@ TEST(PackagingTest, NeverReplacesAForeignToolOfTheSameName) {
   EXPECT_EQ(InodeOf(prefix + "/lib/digest/bin/sha1sum"), InodeOf(prefix + "/bin/digest"));
 }
 
-TEST(PackagingTest, HonoursDestdir) {
+TEST(InstallRulesTest, HonoursDestdir) {
   testing::TempDir dir;
   ASSERT_EQ(CmakeInstall("/opt/digest-test", dir / "stage").status, 0);
   const std::string root = dir / "stage/opt/digest-test";
@@ -82,7 +82,7 @@ TEST(PackagingTest, HonoursDestdir) {
   EXPECT_NE(access("/opt/digest-test", F_OK), 0) << "installed outside DESTDIR";
 }
 
-TEST(PackagingTest, ManPageRendersWithoutWarnings) {
+TEST(InstallRulesTest, ManPageRendersWithoutWarnings) {
   testing::Invocation inv;
   inv.executable = "/usr/bin/groff";
   inv.argv = {"groff", "-ww", "-man", "-t", "-z", "-T", "utf8", DIGEST_SOURCE_DIR "/doc/digest.1"};
