@@ -7,9 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh g++ cmake ninja-build libssl-dev libbenchmark-dev hyperfine \
   time openssl coreutils python3
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DDIGEST_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build/bench >&2
+cmake --preset bench >/dev/null
+cmake --build --preset bench >&2
 
 echo "## In process: Hasher against libcrypto EVP, updates of 8 KiB and 128 KiB"
 echo

@@ -27,9 +27,10 @@ cmake -S "$root" -B "$work"/own-flags -G Ninja -DCMAKE_CXX_FLAGS_RELEASE="-O1 -D
 grep -q '^CMAKE_CXX_FLAGS_RELEASE:STRING=-O1 -DOWN_FLAGS$' "$work"/own-flags/CMakeCache.txt ||
   fail "CMAKE_CXX_FLAGS_RELEASE given by the user was changed"
 
+# The preset "plain" sets nothing but the generator and the build directory.
 build="$root"/build/plain
 rm -rf "$build"
-cmake -S "$root" -B "$build" -G Ninja >"$work"/log 2>&1 || { cat "$work"/log >&2; fail "configure failed"; }
+(cd "$root" && cmake --preset plain) >"$work"/log 2>&1 || { cat "$work"/log >&2; fail "configure failed"; }
 grep -q "Tests are off (configure with -DBUILD_TESTING=ON" "$work"/log || fail "no status line for tests off"
 tools=$(grep -v '^#' "$build"/tools.txt | cut -d' ' -f1)
 [ "$(wc -w <<<"$tools")" -eq 9 ] || fail "tools.txt does not list nine tools"

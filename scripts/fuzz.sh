@@ -15,12 +15,8 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 scripts/ensure-packages.sh clang libclang-rt-dev cmake ninja-build libssl-dev
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DDIGEST_STATIC_LIBS=OFF -DDIGEST_WERROR=ON -DBUILD_TESTING=OFF \
-  -DDIGEST_BUILD_FUZZERS=ON \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-sanitize-recover=all" \
-  >/dev/null
-cmake --build build/fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

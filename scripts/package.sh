@@ -6,8 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root"/scripts/ensure-packages.sh g++ cmake ninja-build libssl-dev dpkg-dev
-cmake -S "$root" -B "$root"/build/package -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build "$root"/build/package >&2
+cd "$root"
+cmake --preset package >/dev/null
+cmake --build --preset package >&2
 (cd "$root"/build/package && cpack -G DEB >&2)
 ls "$root"/build/package/digest_*.deb

@@ -5,7 +5,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root"/scripts/ensure-packages.sh g++ cmake ninja-build libssl-dev
-cmake -S "$root" -B "$root"/build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$root"/build/release >&2
+(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release >&2)
 exec "$root"/build/release/digest "$@"

@@ -62,10 +62,8 @@ for target in "${targets[@]}"; do
   echo "== $target: build" >&2
   sysroot="$(sysroot_for "$target")"
   build="build/cross/$target/build"
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$target-linux-gnu.cmake" \
-    -DDIGEST_CROSS_SYSROOT="$sysroot" -DDIGEST_WERROR=ON -DDIGEST_REQUIRE_ALL_TESTS=ON >/dev/null
-  cmake --build "$build" --parallel "$jobs"
+  DIGEST_CROSS_SYSROOT="$sysroot" cmake --preset "cross-$target" >/dev/null
+  cmake --build --preset "cross-$target" --parallel "$jobs"
   echo "== $target: tests under qemu-$target" >&2
   QEMU_LD_PREFIX="/usr/$target-linux-gnu" \
     ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE 'slow|package'

@@ -20,15 +20,13 @@ packages=(g++ cmake ninja-build libssl-dev libgtest-dev python3-cryptography-vec
 [ -n "$quick" ] || packages+=(clang libclang-rt-dev)
 scripts/ensure-packages.sh "${packages[@]}"
 jobs="$(nproc)"
-strict=(-DDIGEST_WERROR=ON -DDIGEST_REQUIRE_ALL_TESTS=ON)
 
 echo "== formatting" >&2
 scripts/check-format.sh
 
 echo "== release build and tests" >&2
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON "${strict[@]}" \
-  >/dev/null
-cmake --build build/test --parallel "$jobs"
+cmake --preset test >/dev/null
+cmake --build --preset test --parallel "$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs" ${quick:+-LE 'slow|package'}
 [ -n "$quick" ] && exit 0
 
@@ -39,11 +37,8 @@ echo "== fuzzers" >&2
 scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer" >&2
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-  "${strict[@]}" -DDIGEST_STATIC_LIBS=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
-  >/dev/null
-cmake --build build/sanitize --parallel "$jobs"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j"$jobs"

@@ -16,7 +16,7 @@ bool HasMeta(std::string_view text);
 // match names.
 class LevelPattern {
  public:
-  // Empty for a malformed level: an unclosed or empty bracket expression, an
+  // nullopt for a malformed level: an unclosed or empty bracket expression, an
   // unescaped "-" starting an item, a range without its second end, a byte
   // inside brackets that begins no valid UTF-8 sequence, or a trailing "\".
   static std::optional<LevelPattern> Compile(std::string_view level);
