@@ -171,8 +171,9 @@ TEST_F(SystemCallFaultTest, FileList) {
   AtEveryCall("file list, two pattern levels", two_levels, CheckDigestRun);
 }
 
+// Under a tool's own name, so that the executable's path decides the tool.
 TEST_F(SystemCallFaultTest, StandardInput) {
-  const auto make = [&] { return testing::ProgramIn(dir_, {"digest", "sha3sum256"}, " abc \n"); };
+  const auto make = [&] { return testing::ProgramIn(dir_, {"sha3sum256"}, " abc \n"); };
   AtEveryCall("standard input", make, CheckDigestRun);
 }
 
