@@ -51,7 +51,7 @@ bool InteractiveBash::ReadUntil(const std::string& marker, std::size_t from, int
     if (poll(&request, 1, static_cast<int>(left.count())) <= 0) continue;
     char buffer[4096];
     const ssize_t got = read(terminal_, buffer, sizeof buffer);
-    if (got <= 0 && errno != EINTR) return false;
+    if (got == 0 || (got < 0 && errno != EINTR)) return false;  // the shell is gone
     for (ssize_t i = 0; i < got; ++i) {
       if (buffer[i] != '\r') shown_ += buffer[i];
     }
