@@ -18,11 +18,11 @@ int main(int argc, char** argv) {
   const digest::ParseResult parsed = digest::ParseOptions(arguments);
   if (parsed.kind != digest::ParseResult::kOk) {
     const int status = parsed.kind == digest::ParseResult::kHelp ? EXIT_SUCCESS : 2;
-    digest::EndWhenOutOfMemory(status);
+    digest::SetOutOfMemoryExitStatus(status);
     digest::ReportToStandardError(parsed, program_name);
     return status;
   }
-  digest::EndWhenOutOfMemory(EXIT_SUCCESS);
+  digest::SetOutOfMemoryExitStatus(EXIT_SUCCESS);
   digest::OpenMissingStandardStreams();
   digest::Dispatch(parsed.options);
   return EXIT_SUCCESS;

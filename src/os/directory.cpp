@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <cstddef>
+#include <memory>
 
 #include "os/raw_io.h"
 #include "os/system_call.h"
@@ -23,13 +24,16 @@ void ListDirectory(const std::string& path, const std::function<void(std::string
   // behind a library's own (fdopendir's fstat and fcntl, readdir's buffer).
   const std::optional<UniqueFd> directory = OpenForReading(path, O_DIRECTORY);
   if (!directory) return;
-  alignas(dirent64) char buffer[32768];
+  // On the heap: a pattern run must work on the smallest stack a user can
+  // set (ulimit -s 32).
+  constexpr std::size_t kBufferSize = 32768;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
   for (;;) {
-    const ssize_t got =
-        RetryCall([&] { return ::getdents64(directory->get(), buffer, sizeof buffer); });
+    const ssize_t got = RetryOrExitOutOfMemory(
+        [&] { return ::getdents64(directory->get(), buffer.get(), kBufferSize); });
     if (got <= 0) return;
     for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at);
       if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name);
       at += entry->d_reclen;
     }

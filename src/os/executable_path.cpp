@@ -11,8 +11,8 @@ namespace digest {
 std::optional<std::string> ExecutablePath() {
   std::string target(256, '\0');
   for (;;) {
-    const ssize_t length =
-        RetryCall([&] { return ::readlink("/proc/self/exe", target.data(), target.size()); });
+    const ssize_t length = RetryOrExitOutOfMemory(
+        [&] { return ::readlink("/proc/self/exe", target.data(), target.size()); });
     if (length < 0) return std::nullopt;
     if (static_cast<std::size_t>(length) < target.size()) {
       target.resize(static_cast<std::size_t>(length));

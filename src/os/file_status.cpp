@@ -10,7 +10,7 @@ namespace {
 
 std::optional<FileStatus> StatusAt(int directory, const char* path, int flags) {
   struct stat status;
-  if (RetryCall([&] { return ::fstatat(directory, path, &status, flags); }) != 0) {
+  if (RetryOrExitOutOfMemory([&] { return ::fstatat(directory, path, &status, flags); }) != 0) {
     return std::nullopt;
   }
   return FileStatus{status.st_dev, status.st_ino, S_ISDIR(status.st_mode)};

@@ -8,8 +8,8 @@
 namespace digest {
 
 bool MakeHardLink(const std::string& target, const std::string& link) {
-  return RetryCall([&] { return ::linkat(AT_FDCWD, target.c_str(), AT_FDCWD, link.c_str(), 0); }) ==
-         0;
+  return RetryOrExitOutOfMemory(
+             [&] { return ::linkat(AT_FDCWD, target.c_str(), AT_FDCWD, link.c_str(), 0); }) == 0;
 }
 
 }  // namespace digest

@@ -1,6 +1,5 @@
 #include "os/out_of_memory.h"
 
-#include <errno.h>
 #include <unistd.h>
 
 #include <new>
@@ -15,15 +14,11 @@ int exit_status = 0;
 // Also the new-handler: one that does not return. operator new would
 // otherwise throw std::bad_alloc, and an uncaught exception aborts with a
 // core dump.
-void EndOutOfMemory() { ::_exit(exit_status); }
+void ExitOutOfMemory() { ::_exit(exit_status); }
 
-void EndWhenOutOfMemory(int status) {
+void SetOutOfMemoryExitStatus(int status) {
   exit_status = status;
-  std::set_new_handler(EndOutOfMemory);
-}
-
-void EndIfOutOfMemory(int error) {
-  if (error == ENOMEM) EndOutOfMemory();
+  std::set_new_handler(ExitOutOfMemory);
 }
 
 }  // namespace digest

@@ -11,14 +11,14 @@ namespace digest {
 namespace {
 
 // Makes `call`, waiting for `fd` to become ready whenever it would have
-// blocked; otherwise as RetryCall.
+// blocked; otherwise as RetryOrExitOutOfMemory.
 template <class Call>
 auto CallWaiting(int fd, short events, Call&& call) -> decltype(call()) {
   for (;;) {
-    const auto result = RetryCall(call);
+    const auto result = RetryOrExitOutOfMemory(call);
     if (result >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return result;
     pollfd request{fd, events, 0};
-    if (RetryCall([&] { return ::poll(&request, 1, -1); }) < 0) return result;
+    if (RetryOrExitOutOfMemory([&] { return ::poll(&request, 1, -1); }) < 0) return result;
   }
 }
 
@@ -54,8 +54,8 @@ void WriteAll(int fd, std::initializer_list<std::string_view> pieces) {
 }
 
 std::optional<UniqueFd> OpenForReading(const std::string& path, int flags) {
-  const int fd =
-      RetryCall([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_LARGEFILE | flags); });
+  const int fd = RetryOrExitOutOfMemory(
+      [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_LARGEFILE | flags); });
   if (fd < 0) return std::nullopt;
   return UniqueFd(fd);
 }
@@ -67,13 +67,15 @@ std::optional<std::size_t> ReadSome(int fd, void* buffer, std::size_t size) {
 }
 
 void HintLongSequentialRead(int fd) {
-  RetryCall([&] {
+  // A hint that fails changes nothing but the speed: even ENOMEM is no
+  // reason to end the run here.
+  RetryInterrupted([&] {
     // posix_fadvise returns its error instead of setting errno.
     const int error = ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (error != 0) errno = error;
     return error != 0 ? -1 : 0;
   });
-  RetryCall([&] { return ::fcntl(fd, F_SETPIPE_SZ, 1 << 20); });
+  RetryInterrupted([&] { return ::fcntl(fd, F_SETPIPE_SZ, 1 << 20); });
 }
 
 }  // namespace digest

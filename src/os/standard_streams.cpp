@@ -9,9 +9,9 @@ namespace digest {
 
 void OpenMissingStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
-    if (RetryCall([&] { return ::fcntl(fd, F_GETFD); }) >= 0) continue;
+    if (RetryOrExitOutOfMemory([&] { return ::fcntl(fd, F_GETFD); }) >= 0) continue;
     // open() returns the lowest free descriptor, which is this one.
-    const int opened = RetryCall([] { return ::open("/dev/null", O_RDWR); });
+    const int opened = RetryOrExitOutOfMemory([] { return ::open("/dev/null", O_RDWR); });
     if (opened >= 0 && opened != fd) ::close(opened);
   }
 }

@@ -1,4 +1,4 @@
-// The one rule for a failed system call, applied in this folder alone.
+// The rules for a failed system call, applied in this folder alone.
 #pragma once
 
 #include <errno.h>
@@ -7,21 +7,27 @@
 
 namespace digest {
 
-// Makes the call `call` stands for until it is not interrupted (EINTR), and
-// ends the run when it fails for want of memory (ENOMEM), as a failed
-// allocation does: carrying on would print a list with lines missing from its
-// middle. Any other failure is the caller's, with errno set. `call` returns a
-// negative value on failure. Never for close(): Linux frees the descriptor
-// even when close() is interrupted, and a retry could close another file.
+// Makes the call `call` stands for until it is not interrupted (EINTR); any
+// other failure is the caller's, with errno set. `call` returns a negative
+// value on failure. For calls whose failure loses nothing, such as hints.
+// Never for close(): Linux frees the descriptor even when close() is
+// interrupted, and a retry could close another file.
 template <class Call>
-auto RetryCall(Call&& call) -> decltype(call()) {
+auto RetryInterrupted(Call&& call) -> decltype(call()) {
   for (;;) {
     const auto result = call();
-    if (result >= 0) return result;
-    if (errno == EINTR) continue;
-    EndIfOutOfMemory(errno);
-    return result;
+    if (result >= 0 || errno != EINTR) return result;
   }
+}
+
+// The same, but a failure for want of memory (ENOMEM) ends the run, as a
+// failed allocation does: carrying on would print a list with lines missing
+// from its middle. For every call whose result the run needs.
+template <class Call>
+auto RetryOrExitOutOfMemory(Call&& call) -> decltype(call()) {
+  const auto result = RetryInterrupted(call);
+  if (result < 0 && errno == ENOMEM) ExitOutOfMemory();
+  return result;
 }
 
 }  // namespace digest

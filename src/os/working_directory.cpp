@@ -25,7 +25,8 @@ std::optional<std::string> WorkingDirectory() {
   std::string buffer(4096, '\0');
   // getcwd fails with ERANGE while the buffer is too small; paths longer than
   // PATH_MAX are reported on Linux once the buffer is large enough.
-  while (RetryCall([&] { return ::getcwd(buffer.data(), buffer.size()) ? 0 : -1; }) != 0) {
+  while (RetryOrExitOutOfMemory([&] { return ::getcwd(buffer.data(), buffer.size()) ? 0 : -1; }) !=
+         0) {
     if (errno != ERANGE || buffer.size() >= (std::size_t{1} << 24)) return std::nullopt;
     buffer.resize(buffer.size() * 2);
   }

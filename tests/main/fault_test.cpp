@@ -173,6 +173,31 @@ TEST_F(FaultTest, OutOfMemoryWhileTheListIsBuiltEndsQuietly) {
   EXPECT_EQ(outcome.status, 0);
 }
 
+// The smallest stack a user can ask for (ulimit -s 32) is enough for every
+// kind of run: large buffers live on the heap.
+TEST_F(FaultTest, SmallestStack) {
+  if (testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's own frames need more stack";
+  dir_.MakeDir("d");
+  dir_.WriteFile("d/a.txt", "abc");
+  const std::string line = AnswersFor("sha256sum").abc;
+  const struct {
+    std::vector<std::string> argv;
+    std::string expected;
+  } cases[] = {
+      {{"digest", "sha256sum", "d/*.txt"}, line + "  d/a.txt\n"},
+      {{"digest", "sha256sum", "*/a.txt"}, line + "  d/a.txt\n"},
+      {{"digest", "sha256sum", "d/a.txt"}, line + "  d/a.txt\n"},
+      {{"sha256sum"}, line + "\n"},
+  };
+  for (const auto& c : cases) {
+    Invocation inv = testing::ProgramIn(dir_, c.argv, "abc");
+    inv.stack_limit = 32 << 10;
+    const Outcome outcome = testing::Run(inv);
+    EXPECT_EQ(outcome.out, c.expected) << c.argv.back();
+    EXPECT_EQ(outcome.status, 0) << c.argv.back();
+  }
+}
+
 TEST_F(FaultTest, HundredThousandPathArguments) {
   dir_.WriteFile("a", "abc");
   dir_.WriteFile("b", "abc");

@@ -1,8 +1,9 @@
 // Every system call of a run made to fail in turn, at each of its
 // occurrences after start-up, by strace's fault injection: interrupted calls
-// (EINTR) must change nothing; running out of memory (ENOMEM) ends the run
-// with its status and a whole-line prefix of the full output; any other
-// error (EIO) costs at most the lines of what could not be used.
+// (EINTR) and failed hints must change nothing; running out of memory
+// (ENOMEM) ends the run with its status and a whole-line prefix of the full
+// output; any other error (EIO) costs at most the lines of what could not be
+// used.
 #include <dirent.h>
 #include <errno.h>
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ constexpr char kStrace[] = "/usr/bin/strace";
 struct Call {
   std::string name;
   int occurrence;  // among the calls of that name since the process began
+  bool hint;       // a read-ahead or pipe-size hint, whose failure changes nothing
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -85,7 +87,8 @@ std::vector<Call> CallsAfterStartUp(const std::string& log) {
     if (!started) continue;
     bool skipped = false;
     for (const char* memory : kSkipped) skipped = skipped || name == memory;
-    if (!skipped) calls.push_back({name, occurrence});
+    const bool hint = name == "fadvise64" || line.find("F_SETPIPE_SZ") != std::string::npos;
+    if (!skipped) calls.push_back({name, occurrence, hint});
   }
   return calls;
 }
@@ -124,7 +127,7 @@ class SystemCallFaultTest : public ::testing::Test {
         ++runs;
         SCOPED_TRACE(scenario + ": " + call.name + " #" + std::to_string(call.occurrence) +
                      " fails with " + error_name);
-        if (error == EINTR) {
+        if (error == EINTR || call.hint) {
           EXPECT_EQ(faulty.out, whole.out);
           EXPECT_EQ(faulty.err, whole.err);
         }

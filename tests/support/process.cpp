@@ -61,6 +61,10 @@ namespace {
     const rlimit limit{*inv.address_space_limit, *inv.address_space_limit};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
   }
+  if (inv.stack_limit) {
+    const rlimit limit{*inv.stack_limit, *inv.stack_limit};
+    if (setrlimit(RLIMIT_STACK, &limit) != 0) _exit(126);
+  }
   std::vector<char*> argv;
   for (const std::string& a : inv.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

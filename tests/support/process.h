@@ -26,6 +26,7 @@ struct Invocation {
   bool ignore_sigpipe = false;                       // start with SIGPIPE ignored
   bool nonblocking_pipes = false;                    // standard input and output O_NONBLOCK
   std::optional<unsigned long> address_space_limit;  // RLIMIT_AS in bytes
+  std::optional<unsigned long> stack_limit;          // RLIMIT_STACK in bytes
 };
 
 // AddressSanitizer reserves terabytes of address space, so limits on it
