@@ -58,7 +58,13 @@ check_layout() {  # PREFIX TOOL_DIR: the nine names are hard links to bin/digest
 }
 cmake --install "$build" --prefix "$work"/default >/dev/null
 check_layout "$work"/default lib/digest/bin
-cmake -S "$root" -B "$build" -DDIGEST_TOOLS_IN_BINDIR=ON >/dev/null
-cmake --install "$build" --prefix "$work"/in-bin >/dev/null
+# A tree of its own: one configured to install the names into bin/ must not
+# be left where a later plain configure and install would reuse it.
+cmake -S "$root" -B "$work"/in-bin-build -G Ninja -DDIGEST_TOOLS_IN_BINDIR=ON >/dev/null
+cmake --build "$work"/in-bin-build >/dev/null
+cmake --install "$work"/in-bin-build --prefix "$work"/in-bin >/dev/null
 check_layout "$work"/in-bin bin
+if grep -l '^DIGEST_TOOLS_IN_BINDIR:BOOL=ON$' "$root"/build/*/CMakeCache.txt 2>/dev/null; then
+  fail "build trees above would install the tool names into bin/"
+fi
 echo "plain build: no warnings; installs as it should" >&2

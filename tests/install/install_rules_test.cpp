@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -82,14 +83,27 @@ TEST(InstallRulesTest, HonoursDestdir) {
   EXPECT_NE(access("/opt/digest-test", F_OK), 0) << "installed outside DESTDIR";
 }
 
+// As man renders it in a UTF-8 locale, and in the C locale (ASCII alone),
+// where the installer's Chinese messages have no glyphs.
 TEST(InstallRulesTest, ManPageRendersWithoutWarnings) {
-  testing::Invocation inv;
-  inv.executable = "/usr/bin/groff";
-  inv.argv = {"groff", "-ww", "-man", "-t", "-z", "-T", "utf8", DIGEST_SOURCE_DIR "/doc/digest.1"};
-  ASSERT_EQ(access(inv.executable.c_str(), X_OK), 0) << "no groff (package groff-base)";
-  const Outcome outcome = testing::Run(inv);
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.err, "");
+  for (const std::string device : {"utf8", "ascii"}) {
+    testing::Invocation inv;
+    inv.executable = "/usr/bin/groff";
+    inv.argv = {"groff", "-ww", "-man", "-t", "-T", device, DIGEST_SOURCE_DIR "/doc/digest.1"};
+    inv.environment = {{"LC_ALL", "C"}, {"LANG", std::nullopt}};
+    ASSERT_EQ(access(inv.executable.c_str(), X_OK), 0) << "no groff (package groff-base)";
+    const Outcome outcome = testing::Run(inv);
+    EXPECT_EQ(outcome.status, 0) << device;
+    EXPECT_EQ(outcome.err, "") << device;
+    const bool ascii = std::all_of(outcome.out.begin(), outcome.out.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (device == "ascii") {
+      EXPECT_TRUE(ascii);
+      EXPECT_NE(outcome.out.find("[wei]"), std::string::npos);
+    } else {
+      EXPECT_NE(outcome.out.find("\xe4\xb8\xba"), std::string::npos) << "no \u4E3A";
+    }
+  }
 }
 
 }  // namespace
