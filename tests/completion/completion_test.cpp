@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,10 @@
 namespace digest {
 namespace {
 
-// Runs the completion function for a command line whose last word is being
-// completed, as bash does on TAB, and returns the candidates one per line.
-// `path`, when given, is the PATH that the completion file is loaded under.
+// Runs the completion function for a command line whose words are typed
+// with one blank between them and whose last word is being completed, as
+// bash does on TAB, and returns the candidates one per line. `path`, when
+// given, is the PATH that the completion file is loaded under.
 std::string Complete(const std::vector<std::string>& words, const std::string& cwd,
                      const std::string& path = "") {
   testing::Invocation inv;
@@ -27,7 +30,8 @@ std::string Complete(const std::vector<std::string>& words, const std::string& c
   inv.argv = {"bash", "-c",
               "source " DIGEST_BINARY_DIR
               "/completion/digest; COMP_WORDS=(\"$@\"); "
-              "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+              "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE=\"$*\"; COMP_POINT=${#COMP_LINE}; "
+              "COMP_TYPE=9; "
               "f=$(complete -p \"$1\" 2>/dev/null | grep -o -- '-F [_a-z]*' | cut -c4-); "
               "[ -n \"$f\" ] && \"$f\" \"$1\"; "
               "printf '%s\\n' \"${COMPREPLY[@]}\" | sort",
@@ -46,12 +50,15 @@ TEST(CompletionTest, OffersToolsOptionsAndDirectories) {
   dir.WriteFile("file1", "");
   EXPECT_EQ(Complete({"digest", "sha3s"}, dir.path()),
             "sha3sum224\nsha3sum256\nsha3sum384\nsha3sum512\n");
-  EXPECT_EQ(Complete({"digest", "-"}, dir.path()), "-author\n-help\n-install\n");
-  // Names with blanks or glob characters stay one candidate each.
-  EXPECT_EQ(Complete({"digest", "-install", ""}, dir.path()), "dir1\nmy dir\nst*r\n");
-  EXPECT_EQ(Complete({"digest", "-install", "m"}, dir.path()), "my dir\n");
-  EXPECT_EQ(Complete({"digest", "--install=d"}, dir.path()), "--install=dir1\n");
-  EXPECT_EQ(Complete({"digest", "--install=s"}, dir.path()), "--install=st*r\n");
+  // Both spellings of every option the program takes.
+  EXPECT_EQ(Complete({"digest", "-"}, dir.path()),
+            "--author\n--help\n--install\n-author\n-h\n-install\n");
+  EXPECT_EQ(Complete({"digest", "--i"}, dir.path()), "--install\n");
+  // Directories only, as the installer takes them: quoted, never escaped
+  // as patterns.
+  EXPECT_EQ(Complete({"digest", "-install", ""}, dir.path()), "dir1/\nmy\\ dir/\nst\\*r/\n");
+  EXPECT_EQ(Complete({"digest", "--install", "m"}, dir.path()), "my\\ dir/\n");
+  EXPECT_EQ(Complete({"digest", "-install", "f"}, dir.path()), "\n");
   EXPECT_EQ(Complete({"digest", "-author", "md"}, dir.path()), "md5sum\n");
   EXPECT_EQ(Complete({"digest", "md5sum", "fi"}, dir.path()), "file1\n");
 }
@@ -111,9 +118,9 @@ TEST(CompletionTest, ToolNamesCompleteAsPatternsOnlyWhenTheyAreOurs) {
 
 // What a user meets: bash-completion loaded first (it claims md5sum and the
 // sha*sum names for the system's tools), the program installed with cmake,
-// its tool directory put first on PATH and share/digest/completion.bash
-// sourced, as the README says. Each typed form, bare or opened with a quote,
-// is completed with TAB, run with Enter, and must digest exactly its file.
+// and the README's own lines for ~/.bashrc. Each typed form, bare or opened
+// with a quote, is completed with TAB, run with Enter, and must digest
+// exactly its file.
 class RealShellCompletionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -123,27 +130,46 @@ class RealShellCompletionTest : public ::testing::Test {
     install.executable = DIGEST_CMAKE_COMMAND;
     install.argv = {"cmake", "--install", DIGEST_BINARY_DIR, "--prefix", dir_ / "prefix"};
     ASSERT_EQ(testing::Run(install).status, 0);
-    dir_.MakeDir("work");
-    for (const char* name :
-         {"x[1].txt", "x1.txt", "a*b", "q?", "back\\slash", "with space", "it's", "y!z"}) {
-      dir_.WriteFile(std::string("work/") + name, name);
+    // The same names in the working directory and in the home directory.
+    for (const std::string top : {"work", "home"}) {
+      dir_.MakeDir(top);
+      for (const char* name :
+           {"x[1].txt", "x1.txt", "a*b", "q?", "back\\slash", "with space", "it's", "y!z", "p$x"}) {
+        dir_.WriteFile(top + "/" + name, name);
+      }
+      dir_.MakeDir(top + "/d[1]");
+      dir_.WriteFile(top + "/d[1]/in[1].txt", "in");
     }
-    dir_.MakeDir("work/d[1]");
-    dir_.WriteFile("work/d[1]/f", "f");
     // A stand-in for another program of a tool's name: it shows its arguments.
     dir_.MakeDir("other");
     dir_.WriteFile("other/sha256sum", "#!/bin/sh\nprintf '<%s>\\n' \"$@\"\n");
     chmod((dir_ / "other/sha256sum").c_str(), 0755);
+    // HOME for ~; the prefix's bin/ on PATH as /usr/local/bin is; history
+    // kept in memory only, so that fc shows each completed line.
     dir_.WriteFile("rc", std::string("PS1='") + testing::InteractiveBash::kPrompt + "'\n" +
-                             "PS2='" + testing::InteractiveBash::kContinuation + "'\n" + "source " +
-                             kBashCompletion + "\n" + Setup("PATH"));
+                             "PS2='" + testing::InteractiveBash::kContinuation + "'\n" +
+                             "HISTFILE=/dev/null\nexport HOME=" + dir_ / "home" + "\n" + "source " +
+                             kBashCompletion + "\n" + "export PATH=" + dir_ / "prefix/bin" +
+                             ":$PATH\n" + ReadmeLines(dir_ / "prefix"));
   }
 
-  // The README's lines after an install into the prefix, whose bin/ is on
-  // PATH as /usr/local/bin is; `path` names the variable to put them before.
-  std::string Setup(const std::string& path) const {
-    return "export PATH=" + dir_ / "prefix/lib/digest/bin" + ":" + dir_ / "prefix/bin" + ":$" +
-           path + "\n" + "source " + dir_ / "prefix/share/digest/completion.bash" + "\n";
+  // The lines that the README gives for ~/.bashrc after an install into
+  // /usr/local, for an install into `prefix` instead.
+  static std::string ReadmeLines(const std::string& prefix) {
+    std::string lines;
+    std::istringstream readme(testing::ReadFile(DIGEST_SOURCE_DIR "/README.md"));
+    for (std::string line; std::getline(readme, line);) {
+      if (!line.starts_with("    export PATH=/usr/local/") &&
+          !line.starts_with("    source /usr/local/")) {
+        continue;
+      }
+      for (std::size_t at; (at = line.find("/usr/local")) != std::string::npos;) {
+        line.replace(at, 10, prefix);
+      }
+      lines += line.substr(4) + "\n";
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+    return lines;
   }
 
   // The digest lines among what the terminal showed.
@@ -160,47 +186,54 @@ class RealShellCompletionTest : public ::testing::Test {
     return lines;
   }
 
+  // The command line that the shell last ran, as completion left it.
+  static std::string LastCommand(testing::InteractiveBash& bash) {
+    const std::string shown = bash.Type("fc -ln -1");
+    const std::size_t start = shown.find("\n\t ");
+    std::size_t end = shown.find('\n', start + 1);
+    if (start == std::string::npos || end == std::string::npos) return shown;
+    while (shown[end - 1] == ' ') --end;  // the blank after a completed word
+    return shown.substr(start + 3, end - start - 3);
+  }
+
   static constexpr char kBashCompletion[] = "/usr/share/bash-completion/bash_completion";
   testing::TempDir dir_;
 };
 
+// What a user types for each name: bare (where the shell would read it
+// as a pattern, escaped), or after an opening quote.
+struct Name {
+  std::string bare, quoted, file;
+  std::string tabs = "\t";  // a directory takes a second TAB
+};
+const Name kNames[] = {
+    {"x\\[", "x[", "x[1].txt"},
+    {"x1", "x1", "x1.txt"},
+    {"a", "a", "a*b"},
+    {"q", "q", "q?"},
+    {"b", "b", "back\\slash"},
+    {"w", "w", "with space"},
+    {"it", "it", "it's"},
+    {"y", "y", "y!z"},
+    {"p", "p", "p$x"},
+    {"d\\[1\\]/", "d[1]/", "d[1]/in[1].txt"},
+    {"d", "d", "d[1]/in[1].txt", "\t\t"},
+};
+
 TEST_F(RealShellCompletionTest, EveryTypedFormDigestsExactlyItsFile) {
   testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
-  struct Case {
-    std::string typed;  // what follows the command, before TAB
-    std::string file;
-    std::string tabs = "\t";
-  };
-  std::vector<Case> cases = {
-      {"x\\[", "x[1].txt"},    {"x1", "x1.txt"},        {"a", "a*b"},   {"q", "q?"},
-      {"b", "back\\slash"},    {"w", "with space"},     {"it", "it's"}, {"y", "y!z"},
-      {"d\\[1\\]/", "d[1]/f"}, {"d", "d[1]/f", "\t\t"},
-  };
-  // The same, each opened with a single and with a double quote.
-  for (const char* quote : {"'", "\""}) {
-    for (const auto& [typed, file] :
-         std::vector<std::pair<std::string, std::string>>{{"x[", "x[1].txt"},
-                                                          {"x1", "x1.txt"},
-                                                          {"a", "a*b"},
-                                                          {"q", "q?"},
-                                                          {"b", "back\\slash"},
-                                                          {"w", "with space"},
-                                                          {"it", "it's"},
-                                                          {"y", "y!z"},
-                                                          {"d[1]/", "d[1]/f"},
-                                                          {"d", "d[1]/f"}}) {
-      cases.push_back({quote + typed, file, file == "d[1]/f" && typed == "d" ? "\t\t" : "\t"});
-    }
-  }
   const Tool sha256 = *FindTool("sha256sum");
-  for (const Case& c : cases) {
+  for (const Name& name : kNames) {
     const std::string expected =
-        testing::StrHash(sha256, testing::ReadFile(dir_ / ("work/" + c.file))) + "  " + c.file;
-    for (const std::string command : {"sha256sum ", "digest sha256sum "}) {
-      const std::string shown = bash.Type(command + c.typed + c.tabs);
-      EXPECT_EQ(DigestLines(shown), std::vector<std::string>{expected})
-          << "typed: " << command << c.typed << "\n"
-          << shown;
+        testing::StrHash(sha256, testing::ReadFile(dir_ / ("work/" + name.file))) + "  " +
+        name.file;
+    for (const std::string& typed : {name.bare, "'" + name.quoted, "\"" + name.quoted}) {
+      for (const std::string command : {"sha256sum ", "digest sha256sum "}) {
+        const std::string shown = bash.Type(command + typed + name.tabs);
+        EXPECT_EQ(DigestLines(shown), std::vector<std::string>{expected})
+            << "typed: " << command << typed << "\n"
+            << shown;
+      }
     }
   }
   // Every tool name.
@@ -209,6 +242,92 @@ TEST_F(RealShellCompletionTest, EveryTypedFormDigestsExactlyItsFile) {
     const std::string expected = testing::StrHash(tool, "x[1].txt") + "  x[1].txt";
     EXPECT_EQ(DigestLines(shown), std::vector<std::string>{expected}) << shown;
   }
+}
+
+// ~/, $HOME/ and "$HOME/ stay as typed, for the shell to expand; what
+// follows them is completed beneath the home directory.
+TEST_F(RealShellCompletionTest, HomeAndVariablesStayAsTyped) {
+  testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
+  const Tool md5 = *FindTool("md5sum");
+  for (const Name& name : kNames) {
+    const std::string expected =
+        testing::StrHash(md5, testing::ReadFile(dir_ / ("home/" + name.file))) + "  " +
+        dir_ / ("home/" + name.file);
+    for (const std::string start : {"~/", "$HOME/", "${HOME}/", "\"$HOME/"}) {
+      const std::string typed = start + (start.starts_with('"') ? name.quoted : name.bare);
+      for (const std::string command : {"md5sum ", "digest md5sum "}) {
+        const std::string shown = bash.Type(command + typed + name.tabs);
+        EXPECT_EQ(DigestLines(shown), std::vector<std::string>{expected})
+            << "typed: " << command << typed << "\n"
+            << shown;
+        const std::string completed = LastCommand(bash);
+        EXPECT_TRUE(completed.starts_with(command + start.substr(0, start.size() - 1)))
+            << typed << " became " << completed;
+      }
+    }
+  }
+}
+
+// A value that the program would read as a pattern (a home directory named
+// with "[") cannot stay as typed: the completion writes it out escaped.
+TEST_F(RealShellCompletionTest, PatternInAVariableIsWrittenOut) {
+  dir_.MakeDir("w[1]");
+  dir_.WriteFile("w[1]/x[1].txt", "x");
+  testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
+  bash.Type("export W=" + dir_ / "w[1]");
+  const std::string shown = bash.Type("md5sum $W/x\t");
+  const std::string expected =
+      testing::StrHash(*FindTool("md5sum"), "x") + "  " + dir_ / "w[1]/x[1].txt";
+  EXPECT_EQ(DigestLines(shown), std::vector<std::string>{expected}) << shown;
+  EXPECT_EQ(LastCommand(bash).find("$W"), std::string::npos);
+}
+
+// After -install, -install= and --install=, directories only: never the
+// file of the same prefix beside them. bash leaves a ~ after "=" alone and
+// the program takes its directory as it is, so there ~ is written out.
+TEST_F(RealShellCompletionTest, InstallerDirectories) {
+  dir_.MakeDir("work/bin");
+  dir_.WriteFile("work/bina", "");
+  dir_.MakeDir("home/bin");
+  dir_.WriteFile("home/bina", "");
+  testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
+  const struct {
+    std::string typed, completed, directory;
+  } cases[] = {
+      {"-install b", "-install bin/", dir_ / "work/bin/"},
+      {"-install=b", "-install=bin/", dir_ / "work/bin/"},
+      {"--install=b", "--install=bin/", dir_ / "work/bin/"},
+      {"-install ~/b", "-install ~/bin/", dir_ / "home/bin/"},
+      {"-install=~/b", "-install=" + dir_ / "home/bin/", dir_ / "home/bin/"},
+      {"--install=$HOME/b", "--install=$HOME/bin/", dir_ / "home/bin/"},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = bash.Type("digest " + c.typed + "\t");
+    EXPECT_EQ(LastCommand(bash), "digest " + c.completed) << shown;
+    const std::string line = "为 " + c.directory + "md5sum\t<<===>>\t";
+    EXPECT_NE(shown.find(line), std::string::npos) << c.typed << "\n" << shown;
+    for (const Tool& tool : HashNames) unlink((c.directory + std::string(tool.name)).c_str());
+  }
+}
+
+// Options complete in both spellings, before the tool name and under the
+// tool names.
+TEST_F(RealShellCompletionTest, LongOptions) {
+  testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
+  for (const char* typed : {"digest --aut", "digest -aut", "md5sum --aut"}) {
+    const std::string shown = bash.Type(std::string(typed) + "\t");
+    EXPECT_NE(shown.find("welcome to our website "), std::string::npos) << typed << "\n" << shown;
+  }
+}
+
+// Listed on a second TAB, names appear as the user knows them; what TAB
+// inserts stays escaped.
+TEST_F(RealShellCompletionTest, ListsShowNamesAsTheyAre) {
+  testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
+  const std::string shown = bash.Type("md5sum ~/x\t\t");
+  EXPECT_NE(shown.find("x[1].txt "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("x1.txt "), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\\["), std::string::npos) << shown;
 }
 
 // Where a name leads to another program, it completes as it did before our
