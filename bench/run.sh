@@ -4,9 +4,9 @@
 # the system's tools (hyperfine). Prints Markdown; progress goes to stderr.
 #   bench/run.sh [--rounds N] [--size-mib N] [--names N]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/ensure-packages.sh g++ cmake ninja-build libssl-dev libbenchmark-dev hyperfine \
-  time openssl coreutils python3
+source "$(dirname "$0")/../scripts/common.sh"
+cd "$root"
+need_packages "${packages_build[@]}" libbenchmark-dev hyperfine time openssl coreutils python3
 cmake --preset bench >/dev/null
 cmake --build --preset bench >&2
 

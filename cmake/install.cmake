@@ -1,10 +1,13 @@
-# Installation: bin/digest, its man page, the shell completion, the README,
-# and the nine tool names as hard links to the executable.
+# Installation: the executable with the nine tool names beside it as hard
+# links, bin/digest, the man pages, the shell completion and the README. The
+# Debian package (scripts/package.sh) is made from these same rules.
 #
 # In bin/ the tool names would come before the system's own md5sum and its
 # kin on PATH, and every script that relies on those would change behaviour.
-# So by default they go to lib/digest/bin (their man pages to
-# lib/digest/man/man1), which those who want them put first on PATH.
+# So by default the executable and its names go to lib/digest/bin (their
+# man pages to lib/digest/man/man1), which those who want them put first on
+# PATH, and bin/digest is a symbolic link to the executable: Linux resolves
+# it, so it selects no tool.
 option(DIGEST_TOOLS_IN_BINDIR
        "Install the nine tool names into bin/, ahead of other programs of the same names" OFF)
 if(DIGEST_TOOLS_IN_BINDIR)
@@ -14,6 +17,13 @@ else()
   set(DIGEST_TOOL_DIR "lib/digest/bin")
   set(DIGEST_TOOL_MAN_DIR "lib/digest/man/man1")
 endif()
+# Where this tree installs what, under the prefix, for scripts and tests.
+file(CONFIGURE OUTPUT install-dirs.txt @ONLY CONTENT "\
+tool_dir=@DIGEST_TOOL_DIR@
+tool_man_dir=@DIGEST_TOOL_MAN_DIR@
+bin_dir=@CMAKE_INSTALL_BINDIR@
+man_dir=@CMAKE_INSTALL_MANDIR@/man1
+")
 
 # The man page, compressed (as Debian requires; man reads it either way).
 find_program(GZIP gzip REQUIRED)
@@ -29,16 +39,19 @@ file(RELATIVE_PATH COMPLETION_TO_BINDIR
      ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/bash-completion/completions
      ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
 configure_file(completion/digest.in ${CMAKE_CURRENT_BINARY_DIR}/completion/digest @ONLY)
-configure_file(cmake/install_tool_links.cmake.in
-               ${CMAKE_CURRENT_BINARY_DIR}/install_tool_links.cmake @ONLY)
 
-install(TARGETS digest RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+# The executable, between the two steps of the tool links (see the script).
+configure_file(cmake/tool_links.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/tool_links.cmake @ONLY)
+install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/tool_links.cmake COMPONENT runtime)
+install(CODE "digest_remove_earlier_links()" COMPONENT runtime)
+install(TARGETS digest RUNTIME DESTINATION ${DIGEST_TOOL_DIR} COMPONENT runtime)
 install(FILES ${man_dir}/digest.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+install(CODE "digest_make_links()" COMPONENT runtime)
+
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/completion/digest COMPONENT runtime
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES completion/tool-names.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/digest
         RENAME completion.bash COMPONENT runtime)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
-# The package carries the license in its copyright file instead.
+# The Debian package carries the license in its copyright file instead.
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)
-install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/install_tool_links.cmake COMPONENT tool_links)

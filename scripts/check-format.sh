@@ -3,8 +3,9 @@
 # makes of it under .clang-format. `scripts/check-format.sh --fix` rewrites
 # them instead.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/ensure-packages.sh clang-format
+source "$(dirname "$0")/common.sh"
+cd "$root"
+need_packages clang-format
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.h.in')
 else

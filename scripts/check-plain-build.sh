@@ -6,7 +6,7 @@
 # GoogleTest or missing NIST vector files leave out only what needs them, with
 # a status line. Run by scripts/test.sh.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/common.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "plain build: $*" >&2; exit 1; }
@@ -42,29 +42,35 @@ if grep -i -n warning "$work"/log >&2; then fail "the build printed warnings"; f
 [ ! -e "$build"/tests ] && [ ! -e "$build"/fuzz ] && [ ! -e "$build"/bench ] ||
   fail "the plain build configured tests, fuzzers or benchmarks"
 
-inode() { stat -c %i "$1"; }
-check_layout() {  # PREFIX TOOL_DIR: the nine names are hard links to bin/digest in TOOL_DIR only
-  local prefix="$1" tool_dir="$2" other
-  [ -x "$prefix"/bin/digest ] || fail "no bin/digest"
+inode() { stat -L -c %i "$1"; }
+# check_layout BUILD PREFIX: what BUILD installed into PREFIX. bin/digest runs
+# the executable; the nine names are hard links to it, in the tool directory
+# that BUILD names and nowhere else.
+check_layout() {
+  local build="$1" prefix="$2" tool_dir bin_dir tool
+  tool_dir="$(sed -n 's/^tool_dir=//p' "$build"/install-dirs.txt)"
+  bin_dir="$(sed -n 's/^bin_dir=//p' "$build"/install-dirs.txt)"
+  [ -x "$prefix/$bin_dir/digest" ] || fail "no $bin_dir/digest"
+  [ "$(inode "$prefix/$bin_dir/digest")" = "$(inode "$prefix/$tool_dir/digest")" ] ||
+    fail "$bin_dir/digest does not lead to $tool_dir/digest"
   for tool in $tools; do
-    [ "$(inode "$prefix/$tool_dir/$tool")" = "$(inode "$prefix"/bin/digest)" ] ||
-      fail "$tool_dir/$tool is no hard link to bin/digest"
-    for other in bin lib/digest/bin; do
-      [ "$other" = "$tool_dir" ] || [ ! -e "$prefix/$other/$tool" ] || fail "$other/$tool installed"
-    done
+    [ "$(inode "$prefix/$tool_dir/$tool")" = "$(inode "$prefix/$tool_dir/digest")" ] ||
+      fail "$tool_dir/$tool is no hard link to $tool_dir/digest"
+    [ -z "$(find "$prefix" -name "$tool" ! -path "$prefix/$tool_dir/$tool")" ] ||
+      fail "$tool installed outside $tool_dir"
   done
   echo abc | "$prefix/$tool_dir"/md5sum | grep -qx 900150983cd24fb0d6963f7d28e17f72 ||
     fail "$tool_dir/md5sum does not work"
 }
 cmake --install "$build" --prefix "$work"/default >/dev/null
-check_layout "$work"/default lib/digest/bin
+check_layout "$build" "$work"/default
 # A tree of its own: one configured to install the names into bin/ must not
 # be left where a later plain configure and install would reuse it.
 cmake -S "$root" -B "$work"/in-bin-build -G Ninja -DDIGEST_TOOLS_IN_BINDIR=ON >/dev/null
 cmake --build "$work"/in-bin-build >/dev/null
 cmake --install "$work"/in-bin-build --prefix "$work"/in-bin >/dev/null
-check_layout "$work"/in-bin bin
-if grep -l '^DIGEST_TOOLS_IN_BINDIR:BOOL=ON$' "$root"/build/*/CMakeCache.txt 2>/dev/null; then
+check_layout "$work"/in-bin-build "$work"/in-bin
+if grep -l '^DIGEST_TOOLS_IN_BINDIR:BOOL=ON$' "$root"/build/*/CMakeCache.txt "$root"/build/*/*/CMakeCache.txt 2>/dev/null; then
   fail "build trees above would install the tool names into bin/"
 fi
 echo "plain build: no warnings; installs as it should" >&2

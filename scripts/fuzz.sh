@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh 600          # ten minutes per target
 #   scripts/fuzz.sh 60 fuzz_trim # one target
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/common.sh"
+cd "$root"
 seconds="${1:-30}"
 shift || true
 targets=("$@")
@@ -14,7 +15,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   for source in fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
 
-scripts/ensure-packages.sh clang libclang-rt-dev cmake ninja-build libssl-dev
+need_packages "${packages_build[@]}" "${packages_fuzz[@]}"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 

@@ -3,7 +3,7 @@
 # the directory this script is called from:
 #   scripts/run.sh sha256sum README.md
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root"/scripts/ensure-packages.sh g++ cmake ninja-build libssl-dev
+source "$(dirname "$0")/common.sh"
+need_packages "${packages_build[@]}"
 (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release >&2)
 exec "$root"/build/release/digest "$@"

@@ -6,19 +6,21 @@
 #   3. each libFuzzer target for FUZZ_SECONDS (default 30);
 #   4. the whole test suite again under AddressSanitizer and
 #      UndefinedBehaviorSanitizer, where any report fails the run;
-#   5. the test suite built for aarch64 and for big-endian s390x, run under
-#      qemu-user (scripts/test-cross.sh).
+#   5. the test suite built for aarch64, for big-endian s390x and for x86-64
+#      without BMI1 and BMI2, run under qemu-user, and the Debian packages
+#      for arm64 and s390x (scripts/test-cross.sh).
 #   scripts/test.sh           # all of it
 #   scripts/test.sh --quick   # steps 0 and 1, without the tests labelled
-#                             # "slow" (inputs of GiB) or "package" (lintian)
+#                             # "slow" (inputs of GiB) or "package" (the
+#                             # Debian package, built twice, and lintian)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/common.sh"
+cd "$root"
 quick=
 [ "${1:-}" = --quick ] && quick=1
-packages=(g++ cmake ninja-build libssl-dev libgtest-dev python3-cryptography-vectors coreutils
-  python3 groff-base bash bash-completion dpkg-dev lintian clang-format strace)
-[ -n "$quick" ] || packages+=(clang libclang-rt-dev)
-scripts/ensure-packages.sh "${packages[@]}"
+packages=("${packages_build[@]}" "${packages_test[@]}")
+[ -n "$quick" ] || packages+=("${packages_fuzz[@]}" "${packages_package[@]}")
+need_packages "${packages[@]}"
 jobs="$(nproc)"
 
 echo "== formatting" >&2

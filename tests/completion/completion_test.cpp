@@ -337,7 +337,7 @@ TEST_F(RealShellCompletionTest, OtherProgramsOfTheSameNameKeepTheirCompletion) {
   bash.Type("export PATH=" + dir_ / "other" + ":$PATH");
   EXPECT_NE(bash.Type("sha256sum x\\[\t").find("<x[1].txt>\n"), std::string::npos);
   EXPECT_NE(bash.Type("sha256sum 'it\t").find("<it's>\n"), std::string::npos);
-  bash.Type("export PATH=" + dir_ / "prefix/lib/digest/bin" + ":$PATH");
+  bash.Type("export PATH=" + dir_ / "prefix/" DIGEST_TOOL_DIR + ":$PATH");
   const std::string shown = bash.Type("sha256sum x\\[\t");
   EXPECT_EQ(DigestLines(shown).size(), 1u) << shown;
 }

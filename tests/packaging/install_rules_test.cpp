@@ -28,25 +28,32 @@ Outcome CmakeInstall(const std::string& prefix, const std::string& destdir = "")
   return testing::Run(inv);
 }
 
-// By default the tool names go to lib/digest/bin, so that installing never
-// changes which md5sum (or any other name) a user or a script gets from bin/.
+constexpr char kToolDir[] = "/" DIGEST_TOOL_DIR "/";
+
+// The tool names go to a directory of their own with the executable (unless
+// the build puts them in bin/), so that installing never changes which
+// md5sum a user or a script gets from bin/; bin/digest leads there.
 TEST(InstallRulesTest, InstallsExecutableToolLinksManPagesAndCompletion) {
   testing::TempDir dir;
   const std::string prefix = dir / "prefix";
   const Outcome install = CmakeInstall(prefix);
   ASSERT_EQ(install.status, 0) << install.err;
-  const ino_t digest = InodeOf(prefix + "/bin/digest");
+  const ino_t digest = InodeOf(prefix + kToolDir + "digest");
   ASSERT_NE(digest, 0u);
+  EXPECT_EQ(InodeOf(prefix + "/" DIGEST_BIN_DIR "/digest"), digest);
   const ino_t man_page = InodeOf(prefix + "/share/man/man1/digest.1.gz");
   ASSERT_NE(man_page, 0u);
   dir.WriteFile("abc.txt", "abc");
   for (const Tool& entry : HashNames) {
     const std::string tool(entry.name);
-    EXPECT_EQ(InodeOf(prefix + "/bin/" + tool), 0u) << tool << " shadows other programs in bin/";
-    EXPECT_EQ(InodeOf(prefix + "/lib/digest/bin/" + tool), digest) << tool << " is no hard link";
-    EXPECT_EQ(InodeOf(prefix + "/lib/digest/man/man1/" + tool + ".1.gz"), man_page)
+    if (std::string(DIGEST_TOOL_DIR) != DIGEST_BIN_DIR) {
+      EXPECT_EQ(InodeOf(prefix + "/" DIGEST_BIN_DIR "/" + tool), 0u)
+          << tool << " shadows other programs";
+    }
+    EXPECT_EQ(InodeOf(prefix + kToolDir + tool), digest) << tool << " is no hard link";
+    EXPECT_EQ(InodeOf(prefix + "/" DIGEST_TOOL_MAN_DIR "/" + tool + ".1.gz"), man_page)
         << tool << ".1.gz does not lead to digest.1.gz";
-    const Outcome run = testing::RunIn(dir, {"prefix/lib/digest/bin/" + tool, "abc.txt"});
+    const Outcome run = testing::RunIn(dir, {"prefix" + std::string(kToolDir) + tool, "abc.txt"});
     EXPECT_EQ(run.out, std::string(testing::AnswersFor(tool).abc) + "  abc.txt\n");
   }
   EXPECT_EQ(access((prefix + "/share/bash-completion/completions/digest").c_str(), R_OK), 0);
@@ -55,31 +62,36 @@ TEST(InstallRulesTest, InstallsExecutableToolLinksManPagesAndCompletion) {
   EXPECT_NE(access((prefix + "/share/doc/digest/copyright").c_str(), F_OK), 0);
   EXPECT_NE(access((prefix + "/share/doc/digest/changelog.gz").c_str(), F_OK), 0);
 
-  // Installing again replaces our own links and keeps them working.
+  // Installing again makes the links anew, to the executable now there.
+  const std::string executable = prefix + kToolDir + "digest";
+  ASSERT_EQ(unlink(executable.c_str()), 0);
+  testing::PlaceExecutable(executable);
   ASSERT_EQ(CmakeInstall(prefix).status, 0);
-  EXPECT_EQ(InodeOf(prefix + "/lib/digest/bin/md5sum"), InodeOf(prefix + "/bin/digest"));
+  EXPECT_EQ(InodeOf(prefix + kToolDir + "md5sum"), InodeOf(executable));
+  EXPECT_EQ(InodeOf(prefix + kToolDir + "sha3sum512"), InodeOf(executable));
 }
 
 TEST(InstallRulesTest, NeverReplacesAForeignToolOfTheSameName) {
   testing::TempDir dir;
   const std::string prefix = dir / "prefix";
-  for (const char* d : {"prefix", "prefix/lib", "prefix/lib/digest", "prefix/lib/digest/bin"}) {
-    dir.MakeDir(d);
-  }
-  dir.WriteFile("prefix/lib/digest/bin/md5sum", "#!/bin/sh\necho not ours\n");
+  ASSERT_TRUE(std::filesystem::create_directories(prefix + kToolDir));
+  dir.WriteFile("prefix" + std::string(kToolDir) + "md5sum", "#!/bin/sh\necho not ours\n");
   const Outcome install = CmakeInstall(prefix);
   EXPECT_EQ(install.status, 0);
   EXPECT_NE(install.err.find("Not replacing"), std::string::npos) << install.err;
-  EXPECT_EQ(testing::ReadFile(prefix + "/lib/digest/bin/md5sum"), "#!/bin/sh\necho not ours\n");
-  EXPECT_EQ(InodeOf(prefix + "/lib/digest/bin/sha1sum"), InodeOf(prefix + "/bin/digest"));
+  EXPECT_EQ(testing::ReadFile(prefix + kToolDir + "md5sum"), "#!/bin/sh\necho not ours\n");
+  EXPECT_EQ(InodeOf(prefix + kToolDir + "sha1sum"), InodeOf(prefix + kToolDir + "digest"));
+  // Nor when installing again.
+  ASSERT_EQ(CmakeInstall(prefix).status, 0);
+  EXPECT_EQ(testing::ReadFile(prefix + kToolDir + "md5sum"), "#!/bin/sh\necho not ours\n");
 }
 
 TEST(InstallRulesTest, HonoursDestdir) {
   testing::TempDir dir;
   ASSERT_EQ(CmakeInstall("/opt/digest-test", dir / "stage").status, 0);
   const std::string root = dir / "stage/opt/digest-test";
-  EXPECT_NE(InodeOf(root + "/lib/digest/bin/sha512sum"), 0u);
-  EXPECT_EQ(InodeOf(root + "/lib/digest/bin/sha512sum"), InodeOf(root + "/bin/digest"));
+  EXPECT_NE(InodeOf(root + kToolDir + "sha512sum"), 0u);
+  EXPECT_EQ(InodeOf(root + kToolDir + "sha512sum"), InodeOf(root + "/" DIGEST_BIN_DIR "/digest"));
   EXPECT_NE(access("/opt/digest-test", F_OK), 0) << "installed outside DESTDIR";
 }
 
