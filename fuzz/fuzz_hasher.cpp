@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(expected.has_value() && expected_empty.has_value());
   // SHA-3 on every Keccak variant this machine runs.
   for (const digest::KeccakVariant& keccak : digest::testing::KeccakVariantsFor(tool)) {
-    Check(digest::Hasher(tool, keccak), message, step, *expected, *expected_empty);
+    const digest::ScopedKeccakVariant use(keccak);
+    Check(digest::Hasher(tool), message, step, *expected, *expected_empty);
   }
   return 0;
 }

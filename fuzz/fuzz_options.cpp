@@ -22,11 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   const digest::ParseResult result = digest::ParseOptions(argv);
   if (result.kind == digest::ParseResult::kError) {
-    const std::string e = digest::ErrorLine(result.error);
-    FUZZ_CHECK(
-        e.starts_with("bad flag syntax: ") || e.starts_with("flag provided but not defined: -") ||
-        e == "flag needs an argument: -install" ||
-        (e.starts_with("invalid boolean value \"") && e.ends_with("\" for -author: parse error")));
+    // One of the four messages, about part of one argument.
+    const digest::OptionError& e = result.error;
+    FUZZ_CHECK((e.before == "bad flag syntax: " && !e.quoted) ||
+               (e.before == "flag provided but not defined: -" && !e.quoted) ||
+               (e.before == "flag needs an argument: -" && e.subject == "install") ||
+               (e.before == "invalid boolean value " && e.quoted &&
+                e.after == " for -author: parse error"));
+    bool inside = e.subject == "install";
+    for (const std::string& arg : args) {
+      const std::string_view whole = arg;
+      inside = inside || (e.subject.data() >= whole.data() &&
+                          e.subject.data() + e.subject.size() <= whole.data() + whole.size());
+    }
+    FUZZ_CHECK(inside);
     return 0;
   }
   if (result.kind == digest::ParseResult::kHelp) return 0;

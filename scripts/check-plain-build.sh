@@ -21,6 +21,13 @@ cmake -S "$root" -B "$work"/no-gtest -G Ninja -DBUILD_TESTING=ON \
   { cat "$work"/log >&2; fail "configure without GoogleTest failed"; }
 grep -q "Tests are off: GoogleTest is missing" "$work"/log || fail "no status line for missing GoogleTest"
 
+# Banner values with a quote and a backslash are shown as given.
+website='https://example.com/"a"\b'
+cmake -S "$root" -B "$work"/odd-banner -G Ninja -DDIGEST_WEBSITE="$website" >/dev/null 2>&1 &&
+  cmake --build "$work"/odd-banner >/dev/null 2>&1 || fail "a banner value with \" or \\ does not build"
+[ "$("$work"/odd-banner/digest -author | head -n 1)" = "welcome to our website $website" ] ||
+  fail "a banner value with \" or \\ is shown otherwise"
+
 # A user's own release flags stay as given.
 cmake -S "$root" -B "$work"/own-flags -G Ninja -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DOWN_FLAGS" \
   >/dev/null 2>&1 || fail "configure with own release flags failed"

@@ -32,28 +32,29 @@ umask 022
 
 # static_built_using BUILD [DEBS_DIR]: the source packages, with their
 # versions, of the static archives whose code the link map of BUILD says the
-# executable holds; an archive from the cross sysroot is looked up in the
-# .deb files it was unpacked from.
+# executable holds, and those that they were built from in turn (their
+# Built-Using: a cross compiler's libstdc++ is gcc's). An archive from the
+# cross sysroot is looked up in the .deb files it was unpacked from.
 static_built_using() {
-  local build="$1" debs="${2:-}" archive owner deb found
-  local -A sources=()
+  local build="$1" debs="${2:-}" archive owner deb fields=""
+  local format='${source:Package} (= ${source:Version}), ${Built-Using}\n'
   while read -r archive; do
     archive="$(realpath "$archive")"
-    found=""
+    owner=""
     if [ -n "$debs" ] && [[ $archive == "$root"/build/cross/* ]]; then
       for deb in "$debs"/*.deb; do
         if dpkg-deb -c "$deb" | awk -v p=".${archive#*/sysroot}" '$NF == p { f = 1 } END { exit !f }'; then
-          found="$(dpkg-deb --show --showformat='${source:Package} (= ${source:Version})' "$deb")"
+          owner="$deb"
+          fields+="$(dpkg-deb --show --showformat="$format" "$deb")"$'\n'
         fi
       done
     else
       owner="$(dpkg-query -S "$archive" | sed -n '1s/: .*//p')"
-      found="$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$owner")"
+      [ -z "$owner" ] || fields+="$(dpkg-query -W -f="$format" "$owner")"$'\n'
     fi
-    [ -n "$found" ] || { echo "error: no package holds $archive" >&2; exit 1; }
-    sources["$found"]=1
+    [ -n "$owner" ] || { echo "error: no package holds $archive" >&2; exit 1; }
   done < <(grep -oE '^/[^(]+\.a\(' "$build/digest.map" | tr -d '(' | sort -u)
-  printf '%s\n' "${!sources[@]}" | sort | paste -sd, | sed 's/,/, /g'
+  sed 's/, */\n/g' <<<"$fields" | sed '/^$/d' | LC_ALL=C sort -u | paste -sd, | sed 's/,/, /g'
 }
 
 for arch in "${architectures[@]}"; do

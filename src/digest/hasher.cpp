@@ -5,6 +5,8 @@
 
 #include "digest/hasher.h"
 
+#include "text/hex.h"
+
 namespace digest {
 namespace {
 
@@ -18,10 +20,9 @@ Overloaded(Functions...) -> Overloaded<Functions...>;
 
 }  // namespace
 
-Hasher::Hasher(const Tool& tool, const KeccakVariant& keccak)
-    : tool_(tool), keccak_(&keccak), state_(Start(tool, keccak)) {}
+Hasher::Hasher(const Tool& tool) : tool_(tool), state_(Start(tool)) {}
 
-Hasher::State Hasher::Start(const Tool& tool, const KeccakVariant& keccak) {
+Hasher::State Hasher::Start(const Tool& tool) {
   // The Init functions only set initial values; they cannot fail.
   switch (tool.algorithm) {
     case Algorithm::kMd5: {
@@ -51,10 +52,10 @@ Hasher::State Hasher::Start(const Tool& tool, const KeccakVariant& keccak) {
     }
     case Algorithm::kSha3: break;
   }
-  return Sha3(tool.digest_length, keccak);
+  return Sha3(tool.digest_length);
 }
 
-void Hasher::Restart() { state_ = Start(tool_, *keccak_); }
+void Hasher::Restart() { state_ = Start(tool_); }
 
 void Hasher::Update(const void* data, std::size_t size) {
   std::visit(Overloaded{
@@ -81,16 +82,6 @@ std::string Hasher::FinishHex() {
              },
              state_);
   return HexEncode(digest, tool_.digest_length);
-}
-
-std::string HexEncode(const unsigned char* bytes, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out(size * 2, '\0');
-  for (std::size_t i = 0; i < size; ++i) {
-    out[2 * i] = kDigits[bytes[i] >> 4];
-    out[2 * i + 1] = kDigits[bytes[i] & 0xF];
-  }
-  return out;
 }
 
 }  // namespace digest

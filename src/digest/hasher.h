@@ -19,8 +19,8 @@ namespace digest {
 // allocates.
 class Hasher {
  public:
-  // Starts the first message. SHA-3 runs on `keccak`.
-  explicit Hasher(const Tool& tool, const KeccakVariant& keccak = ChosenKeccakVariant());
+  // Starts the first message.
+  explicit Hasher(const Tool& tool);
 
   // Starts a new message, discarding any bytes fed so far.
   void Restart();
@@ -36,14 +36,10 @@ class Hasher {
   // shares SHA-512's); our Keccak for SHA-3.
   using State = std::variant<MD5_CTX, SHA_CTX, SHA256_CTX, SHA512_CTX, Sha3>;
 
-  static State Start(const Tool& tool, const KeccakVariant& keccak);
+  static State Start(const Tool& tool);
 
   Tool tool_;
-  const KeccakVariant* keccak_;
   State state_;
 };
-
-// Lower-case hex rendering of bytes, high half of each byte first.
-std::string HexEncode(const unsigned char* bytes, std::size_t size);
 
 }  // namespace digest

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
+#include "digest/keccak_test_helper.h"
 #include "digest/keccak_variants.h"
 
 namespace digest {
@@ -42,6 +44,15 @@ const Supported& SupportedHere() {
   return supported;
 }
 
+// Set by ScopedKeccakVariant alone.
+const KeccakVariant* variant_for_testing = nullptr;
+
+const KeccakVariant& ChosenVariant() {
+  if (variant_for_testing != nullptr) return *variant_for_testing;
+  const Supported& supported = SupportedHere();
+  return supported.variants[supported.count - 1];
+}
+
 // XORs `size` bytes into the state from byte `offset` on.
 void XorBytes(std::uint64_t* lanes, std::size_t offset, const unsigned char* bytes,
               std::size_t size) {
@@ -57,13 +68,13 @@ std::span<const KeccakVariant> SupportedKeccakVariants() {
   return {supported.variants, supported.count};
 }
 
-const KeccakVariant& ChosenKeccakVariant() {
-  const Supported& supported = SupportedHere();
-  return supported.variants[supported.count - 1];
-}
+ScopedKeccakVariant::ScopedKeccakVariant(const KeccakVariant& variant)
+    : previous_(std::exchange(variant_for_testing, &variant)) {}
 
-Sha3::Sha3(std::size_t digest_length, const KeccakVariant& variant)
-    : variant_(&variant),
+ScopedKeccakVariant::~ScopedKeccakVariant() { variant_for_testing = previous_; }
+
+Sha3::Sha3(std::size_t digest_length)
+    : variant_(&ChosenVariant()),
       digest_length_(static_cast<std::uint8_t>(digest_length)),
       rate_(static_cast<std::uint8_t>(200 - 2 * digest_length)),
       position_(0) {}

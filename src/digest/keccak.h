@@ -3,37 +3,22 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace digest {
 
-// One implementation of the permutation Keccak-f[1600], on 25 lanes, lane
-// (x, y) at index x + 5y, each lane's bytes in little-endian order.
-struct KeccakVariant {
-  const char* name;
-  void (*permute)(std::uint64_t* lanes);
-  // Absorbs `blocks` whole blocks of `rate_lanes` lanes each (9, 13, 17 or
-  // 18), permuting after each.
-  void (*absorb)(std::uint64_t* lanes, const unsigned char* data, std::size_t blocks,
-                 std::size_t rate_lanes);
-};
+// One implementation of the permutation (digest/keccak_variants.h).
+struct KeccakVariant;
 
-// Every variant this machine can run, the portable one first: all of them
-// give the same results, and the tests hold each to that.
-std::span<const KeccakVariant> SupportedKeccakVariants();
-
-// The fastest of them, chosen once, when first asked for.
-const KeccakVariant& ChosenKeccakVariant();
-
-// An incremental SHA3-224, -256, -384 or -512 digest. Plain data: copying it
-// copies the digest's state.
+// An incremental SHA3-224, -256, -384 or -512 digest, on the fastest Keccak
+// variant that this machine runs, chosen once. Plain data: copying it copies
+// the digest's state.
 class Sha3 {
  public:
   static constexpr std::size_t kMaxDigestLength = 64;
 
   // `digest_length` in bytes: 28, 32, 48 or 64. The rate is what the
   // capacity of twice the digest length leaves of the 200-byte state.
-  explicit Sha3(std::size_t digest_length, const KeccakVariant& variant = ChosenKeccakVariant());
+  explicit Sha3(std::size_t digest_length);
 
   void Update(const void* data, std::size_t size);
 

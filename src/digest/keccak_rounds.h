@@ -117,13 +117,30 @@ template <std::size_t... kLane>
   std::memcpy(lanes, a, sizeof a);
 }
 
+// Whole blocks of any rate: the same work without a rate known in advance.
+[[gnu::always_inline]] inline void AbsorbAnyRate(std::uint64_t* lanes, const unsigned char* data,
+                                                 std::size_t blocks, std::size_t rate_lanes) {
+  std::uint64_t a[25];
+  std::memcpy(a, lanes, sizeof a);
+  for (; blocks > 0; --blocks) {
+    for (std::size_t lane = 0; lane < rate_lanes; ++lane) {
+      a[lane] ^= LoadLittleEndian(data + 8 * lane);
+    }
+    Rounds(a);
+    data += 8 * rate_lanes;
+  }
+  std::memcpy(lanes, a, sizeof a);
+}
+
+// SHA3-224, -256, -384 and -512 absorb 18, 17, 13 and 9 lanes a block.
 [[gnu::always_inline]] inline void AbsorbBody(std::uint64_t* lanes, const unsigned char* data,
                                               std::size_t blocks, std::size_t rate_lanes) {
   switch (rate_lanes) {
     case 18: return AbsorbRate(lanes, data, blocks, std::make_index_sequence<18>());
     case 17: return AbsorbRate(lanes, data, blocks, std::make_index_sequence<17>());
     case 13: return AbsorbRate(lanes, data, blocks, std::make_index_sequence<13>());
-    default: return AbsorbRate(lanes, data, blocks, std::make_index_sequence<9>());
+    case 9: return AbsorbRate(lanes, data, blocks, std::make_index_sequence<9>());
+    default: return AbsorbAnyRate(lanes, data, blocks, rate_lanes);
   }
 }
 

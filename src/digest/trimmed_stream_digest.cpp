@@ -27,11 +27,11 @@ void TrimmedStreamDigest::Take(std::string_view text, bool at_end) {
   const std::size_t open = at_end ? 0 : IncompleteUtf8Tail(text);
   std::string_view settled = text.substr(0, text.size() - open);
   if (leading_) {
-    settled.remove_prefix(LeadingWhiteSpace(settled));
+    settled.remove_prefix(LengthOfLeadingWhiteSpace(settled));
     leading_ = settled.empty();
   }
   if (!settled.empty()) {
-    const std::size_t run = TrailingWhiteSpace(settled);
+    const std::size_t run = StartOfTrailingWhiteSpace(settled);
     if (run > 0) {
       // Something other than white space: any run before it was inside.
       before_run_.reset();

@@ -83,13 +83,6 @@ ParseResult ParseOptions(std::span<const char* const> arguments) {
   return result;
 }
 
-std::string ErrorLine(const OptionError& error) {
-  std::string line(error.before);
-  line += error.quoted ? Quote(error.subject) : std::string(error.subject);
-  line += error.after;
-  return line;
-}
-
 void ReportToStandardError(const ParseResult& result, std::string_view program_name) {
   if (result.kind == ParseResult::kError) {
     const OptionError& e = result.error;

@@ -37,9 +37,6 @@ struct ParseResult {
 // -h and -help ask for help.
 ParseResult ParseOptions(std::span<const char* const> arguments);
 
-// The whole message line of `error`, without its newline.
-std::string ErrorLine(const OptionError& error);
-
 // Writes the message line of `error` (when it is one) and the usage text,
 // naming the program as it was invoked, to standard error.
 void ReportToStandardError(const ParseResult& result, std::string_view program_name);

@@ -5,6 +5,9 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <span>
+
 #include "os/system_call.h"
 
 namespace digest {
@@ -24,16 +27,16 @@ auto CallWaiting(int fd, short events, Call&& call) -> decltype(call()) {
 
 }  // namespace
 
-void WriteAll(int fd, std::string_view data) { WriteAll(fd, {data}); }
+void WriteAll(int fd, std::string_view data) { raw_io_internal::WritePieces(fd, &data, 1); }
 
-void WriteAll(int fd, std::initializer_list<std::string_view> pieces) {
-  constexpr std::size_t kMaxPieces = 8;
+void raw_io_internal::WritePieces(int fd, const std::string_view* pieces, std::size_t count) {
+  if (count > kMaxPieces) std::abort();  // WriteAll's static_assert keeps this away
   iovec vectors[kMaxPieces];
-  std::size_t count = 0;
-  for (const std::string_view piece : pieces) {
-    if (piece.empty() || count == kMaxPieces) continue;
-    vectors[count++] = {const_cast<char*>(piece.data()), piece.size()};
+  std::size_t filled = 0;
+  for (const std::string_view piece : std::span(pieces, count)) {
+    if (!piece.empty()) vectors[filled++] = {const_cast<char*>(piece.data()), piece.size()};
   }
+  count = filled;
   iovec* next = vectors;
   while (count > 0) {
     const ssize_t written =

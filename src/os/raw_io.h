@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,9 +16,20 @@ namespace digest {
 // still raises SIGPIPE.
 void WriteAll(int fd, std::string_view data);
 
-// The same for a line made of `pieces` (at most 8), written as one request
-// without first being copied together, so that it needs no memory.
-void WriteAll(int fd, std::initializer_list<std::string_view> pieces);
+namespace raw_io_internal {
+inline constexpr std::size_t kMaxPieces = 8;
+// Through WriteAll alone: `count` is at most kMaxPieces.
+void WritePieces(int fd, const std::string_view* pieces, std::size_t count);
+}  // namespace raw_io_internal
+
+// The same for a line made of `pieces`, written as one request without first
+// being copied together, so that it needs no memory. More pieces than one
+// request is given here do not compile.
+template <std::size_t N>
+void WriteAll(int fd, const std::string_view (&pieces)[N]) {
+  static_assert(N <= raw_io_internal::kMaxPieces, "more pieces than WritePieces takes");
+  raw_io_internal::WritePieces(fd, pieces, N);
+}
 
 // Opens `path` read-only with close-on-exec and large-file access. Extra
 // `flags` (such as O_DIRECTORY) are added. nullopt when the open fails.

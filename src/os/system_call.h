@@ -1,7 +1,7 @@
 // The rules for a failed system call, applied in this folder alone.
 #pragma once
 
-#include <errno.h>
+#include <cerrno>
 
 #include "os/out_of_memory.h"
 

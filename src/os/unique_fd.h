@@ -21,8 +21,6 @@ class UniqueFd {
   ~UniqueFd() { Reset(); }
 
   int get() const { return fd_; }
-  // Gives up ownership without closing.
-  [[nodiscard]] int release() { return std::exchange(fd_, -1); }
   // Closing cannot be retried usefully on Linux, so its result is not looked at.
   void Reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);

@@ -1,8 +1,9 @@
 #include "os/working_directory.h"
 
-#include <errno.h>
-#include <stdlib.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include "os/file_status.h"
 #include "os/system_call.h"

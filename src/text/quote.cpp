@@ -1,17 +1,11 @@
 #include "text/quote.h"
 
+#include "text/hex.h"
 #include "text/printable.h"
 #include "text/utf8.h"
 
 namespace digest {
 namespace {
-
-void AppendHex(std::string& out, unsigned value, int digits) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-    out += kDigits[(value >> shift) & 0xF];
-  }
-}
 
 void AppendEscaped(std::string& out, const Utf8Unit& unit, unsigned char byte) {
   switch (unit.code_point) {

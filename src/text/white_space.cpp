@@ -57,7 +57,7 @@ std::size_t AsciiWhiteSpaceSuffix(std::string_view text) {
 
 }  // namespace
 
-std::size_t LeadingWhiteSpace(std::string_view text) {
+std::size_t LengthOfLeadingWhiteSpace(std::string_view text) {
   std::size_t end = 0;
   while (end < text.size()) {
     if (IsAscii(text[end])) {
@@ -72,7 +72,7 @@ std::size_t LeadingWhiteSpace(std::string_view text) {
   return end;
 }
 
-std::size_t TrailingWhiteSpace(std::string_view text) {
+std::size_t StartOfTrailingWhiteSpace(std::string_view text) {
   // Decoding backwards keeps the cost at the end, whatever the text's size.
   while (!text.empty()) {
     text.remove_suffix(AsciiWhiteSpaceSuffix(text));

@@ -12,11 +12,11 @@ namespace digest {
 bool IsWhiteSpace(char32_t code_point);
 
 // The length of the run of white-space characters at the start of `text`.
-std::size_t LeadingWhiteSpace(std::string_view text);
+std::size_t LengthOfLeadingWhiteSpace(std::string_view text);
 
 // Where the run of white-space characters at the end of `text` begins
 // (text.size() when there is none). `text` must begin at a character
 // boundary; decoding backwards then cuts where a forward reading would.
-std::size_t TrailingWhiteSpace(std::string_view text);
+std::size_t StartOfTrailingWhiteSpace(std::string_view text);
 
 }  // namespace digest

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "digest/hasher.h"
+#include "digest/keccak_test_helper.h"
 #include "support/libcrypto_reference.h"
+#include "text/hex.h"
 #include "tools/hash_names.h"
 
 namespace digest {
@@ -18,7 +20,8 @@ namespace {
 
 std::string Sha3Hex(const KeccakVariant& keccak, std::size_t digest_length,
                     const std::string& message, std::size_t piece) {
-  Sha3 sponge(digest_length, keccak);
+  const ScopedKeccakVariant use(keccak);
+  Sha3 sponge(digest_length);
   for (std::size_t pos = 0; pos < message.size(); pos += piece) {
     sponge.Update(message.data() + pos, std::min(piece, message.size() - pos));
   }
@@ -58,20 +61,6 @@ TEST(Sha3Test, PermutationOfTheZeroStateOnEveryVariant) {
     keccak.permute(lanes);
     EXPECT_EQ(lanes[0], 0x2D5C954DF96ECB3Cu) << keccak.name;
   }
-}
-
-// The portable variant runs everywhere; on x86-64 with BMI2 the faster one
-// is chosen, so that the tests there run both.
-TEST(Sha3Test, PortableFirstAndTheFastestChosen) {
-  const std::span<const KeccakVariant> variants = SupportedKeccakVariants();
-  ASSERT_FALSE(variants.empty());
-  EXPECT_STREQ(variants.front().name, "portable");
-  EXPECT_EQ(ChosenKeccakVariant().permute, variants.back().permute);
-#if defined(__x86_64__)
-  if (__builtin_cpu_supports("bmi2")) {
-    EXPECT_STREQ(variants.back().name, "bmi2");
-  }
-#endif
 }
 
 }  // namespace

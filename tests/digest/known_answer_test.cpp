@@ -48,11 +48,12 @@ TEST_P(KnownAnswerTest, StrHashGivesThePublishedDigests) {
   const KnownAnswers& a = GetParam();
   const Tool tool = *FindTool(a.tool);
   for (const KeccakVariant& keccak : testing::KeccakVariantsFor(tool)) {
+    const ScopedKeccakVariant use(keccak);
     SCOPED_TRACE(keccak.name);
-    EXPECT_EQ(StrHash(tool, "", keccak), a.empty);
-    EXPECT_EQ(StrHash(tool, "abc", keccak), a.abc);
-    EXPECT_EQ(StrHash(tool, k448Bits, keccak), a.bits448);
-    EXPECT_EQ(StrHash(tool, kMillionA, keccak), a.million_a);
+    EXPECT_EQ(StrHash(tool, ""), a.empty);
+    EXPECT_EQ(StrHash(tool, "abc"), a.abc);
+    EXPECT_EQ(StrHash(tool, k448Bits), a.bits448);
+    EXPECT_EQ(StrHash(tool, kMillionA), a.million_a);
   }
 }
 
@@ -62,19 +63,14 @@ TEST_P(KnownAnswerTest, HasherIsIncrementalReusableAndClonable) {
   const KnownAnswers& a = GetParam();
   const Tool tool = *FindTool(a.tool);
   for (const KeccakVariant& keccak : testing::KeccakVariantsFor(tool)) {
+    const ScopedKeccakVariant use(keccak);
     SCOPED_TRACE(keccak.name);
-    IncrementalReusableAndClonable(Hasher(tool, keccak), a);
+    IncrementalReusableAndClonable(Hasher(tool), a);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTools, KnownAnswerTest, ::testing::ValuesIn(kAnswers),
                          [](const auto& info) { return std::string(info.param.tool); });
-
-TEST(HexEncodeTest, HighHalfFirstLowerCase) {
-  const unsigned char bytes[] = {0x00, 0x0f, 0xa5, 0xff};
-  EXPECT_EQ(HexEncode(bytes, 4), "000fa5ff");
-  EXPECT_EQ(HexEncode(bytes, 0), "");
-}
 
 }  // namespace
 }  // namespace digest

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/str_hash.h"
+#include "text/hex.h"
 #include "tools/hash_names.h"
 
 namespace digest {
@@ -26,9 +27,12 @@ std::string FromHex(const std::string& hex) {
 std::string Digest(const char* name, const std::string& message) {
   const Tool tool = *FindTool(name);
   const std::span<const KeccakVariant> variants = testing::KeccakVariantsFor(tool);
-  const std::string first = testing::StrHash(tool, message, variants[0]);
-  for (const KeccakVariant& variant : variants.subspan(1)) {
-    EXPECT_EQ(testing::StrHash(tool, message, variant), first) << "Keccak " << variant.name;
+  std::string first;
+  for (const KeccakVariant& variant : variants) {
+    const ScopedKeccakVariant use(variant);
+    const std::string digest = testing::StrHash(tool, message);
+    if (first.empty()) first = digest;
+    EXPECT_EQ(digest, first) << "Keccak " << variant.name;
   }
   return first;
 }

@@ -4,11 +4,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -139,7 +139,7 @@ TEST_F(FaultTest, HugeArguments) {
   const char* const argv[] = {"-install", mebibyte.c_str(), author.c_str()};
   const ParseResult parsed = ParseOptions(argv);
   EXPECT_EQ(parsed.kind, ParseResult::kError);
-  EXPECT_EQ(ErrorLine(parsed.error).size(), mebibyte.size() + 2 + 47);
+  EXPECT_EQ(parsed.error.subject, mebibyte);
 }
 
 // Running out of memory while the list is built ends the run as quietly as

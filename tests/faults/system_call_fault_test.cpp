@@ -5,10 +5,10 @@
 // output; any other error (EIO) costs at most the lines of what could not be
 // used.
 #include <dirent.h>
-#include <errno.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <map>

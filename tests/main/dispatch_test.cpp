@@ -2,6 +2,7 @@
 // argument; and when the run ends without a word.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,18 @@ TEST_F(DispatchTest, NoToolMeansSilence) {
     EXPECT_EQ(outcome.out, "") << ::testing::PrintToString(args);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.status, 0);
+  }
+}
+
+// The executable's path is read whole whatever its length: from a path
+// longer than any first guess at its size, the name still selects the tool.
+TEST_F(DispatchTest, LongExecutablePath) {
+  std::string directory;
+  while (dir_.path().size() + directory.size() < 600) directory += std::string(60, 'd') + "/";
+  std::filesystem::create_directories(dir_ / directory);
+  for (const std::string name : {"md5sum", "sha3sum512"}) {
+    const std::string path = directory + name;
+    EXPECT_EQ(RunAs({path}).out, std::string(AnswersFor(name).abc) + "\n") << path.size();
   }
 }
 

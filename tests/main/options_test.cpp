@@ -15,7 +15,11 @@ namespace {
 
 using testing::Outcome;
 
-const std::string kUsage = "Usage of digest:\n  -author\n    \t\n  -install string\n    \t\n";
+// The usage text, naming the program as it was invoked.
+std::string Usage(const std::string& name) {
+  return "Usage of " + name + ":\n  -author\n    \t\n  -install string\n    \t\n";
+}
+const std::string kUsage = Usage("digest");
 const std::string kBanner =
     "welcome to our website " DIGEST_WEBSITE
     "\n----------------------------------------\n"
@@ -99,8 +103,7 @@ TEST(OptionsTest, UsageNamesTheProgramAsInvoked) {
     testing::Invocation inv;
     inv.argv = {name, "-h"};
     const Outcome outcome = testing::Run(inv);
-    EXPECT_EQ(outcome.err,
-              "Usage of " + name + ":\n  -author\n    \t\n  -install string\n    \t\n");
+    EXPECT_EQ(outcome.err, Usage(name));
     EXPECT_EQ(outcome.status, 0);
   }
 }

@@ -6,11 +6,12 @@
 // glibc lets a preloaded library replace these functions for the whole
 // process, its own internal calls included; the originals stay reachable
 // under their __libc_ names.
-#include <errno.h>
 #include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 extern "C" {
 void* __libc_malloc(size_t size);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "digest/hasher.h"
+#include "text/hex.h"
 #include "tools/hash_names.h"
 
 namespace digest::testing {

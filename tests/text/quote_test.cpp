@@ -30,7 +30,10 @@ const Case kCases[] = {
     {"\xe2\x80\xa8", R"("\u2028")"},          // line separator
     {"\xee\x80\x80", R"("\ue000")"},          // private use
     {"\xf0\x9f\xbf\xbf", R"("\U0001ffff")"},  // unassigned
-    {"~", R"("~")"},
+    {"~", R"("~")"},                          // the last of a printable range
+    {"!", R"("!")"},                          // the first of one
+    {"\xc2\xa1", "\"\xc2\xa1\""},             // U+00A1, the first of the next
+    {"\xc2\xad", R"("\u00ad")"},              // U+00AD, just before that range
 };
 
 TEST(QuoteTest, EscapesWhatCannotBePrinted) {

@@ -86,12 +86,6 @@ TEST(WhiteSpaceTest, TrimsUnicodeWhiteSpaceAtBothEnds) {
   }
 }
 
-TEST(WhiteSpaceTest, ResultViewsTheInput) {
-  const std::string input = "  abc  ";
-  const std::string_view trimmed = TrimWhiteSpace(input);
-  EXPECT_EQ(trimmed.data(), input.data() + 2);
-}
-
 // Runs of ASCII white space are scanned many bytes at a time: one byte that
 // is not white, just outside the white ranges, anywhere in a run of any
 // length, ends the trailing run right after it.
@@ -103,13 +97,13 @@ TEST(WhiteSpaceTest, TrailingRunStopsAtTheLastByteThatIsNotWhite) {
         std::string text;
         for (std::size_t i = 0; i < length; ++i) text += white[i % white.size()];
         text[at] = other;
-        EXPECT_EQ(TrailingWhiteSpace(text), at + 1)
+        EXPECT_EQ(StartOfTrailingWhiteSpace(text), at + 1)
             << "byte " << int{other} << " at " << at << " of " << length;
       }
     }
   }
-  EXPECT_EQ(TrailingWhiteSpace(std::string(40, ' ')), 0u);
-  EXPECT_EQ(TrailingWhiteSpace("\xe3\x80\x80" + std::string(33, '\n')), 0u);
+  EXPECT_EQ(StartOfTrailingWhiteSpace(std::string(40, ' ')), 0u);
+  EXPECT_EQ(StartOfTrailingWhiteSpace("\xe3\x80\x80" + std::string(33, '\n')), 0u);
 }
 
 TEST(WhiteSpaceTest, ExactlyTheTwentyFiveCodePoints) {

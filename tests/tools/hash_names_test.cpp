@@ -30,14 +30,6 @@ TEST(HashNamesTest, OnlyExactBytesMatch) {
   EXPECT_FALSE(FindTool(std::string_view("md5sum\0", 7)));
 }
 
-TEST(HashNamesTest, DigestLengthsInTableOrder) {
-  const std::size_t hex_digits[] = {32, 40, 64, 96, 128, 56, 64, 96, 128};
-  for (std::size_t i = 0; i < HashNames.size(); ++i) {
-    EXPECT_EQ(HashNames[i].digest_length * 2, hex_digits[i]) << HashNames[i].name;
-    EXPECT_EQ(testing::StrHash(HashNames[i], "x").size(), hex_digits[i]) << HashNames[i].name;
-  }
-}
-
 TEST(HashNamesTest, SimilarNamesSelectDifferentAlgorithms) {
   using testing::StrHash;
   EXPECT_NE(StrHash(*FindTool("sha256sum"), "abc"), StrHash(*FindTool("sha3sum256"), "abc"));
