@@ -146,7 +146,7 @@ TEST_F(FaultTest, HugeArguments) {
 // every other failure does: status 0, no message, no abort, no core dump.
 TEST_F(FaultTest, OutOfMemoryWhileTheListIsBuiltEndsQuietly) {
   if (testing::kAddressSanitizer) GTEST_SKIP() << "address space cannot be limited under ASan";
-  if (testing::kEmulated) GTEST_SKIP() << "qemu-user does not apply setrlimit(RLIMIT_AS)";
+  if (testing::kTestsEmulated) GTEST_SKIP() << "qemu-user does not apply setrlimit(RLIMIT_AS)";
   constexpr unsigned long kLimit = 6ul << 20;
   dir_.WriteFile("one", "abc");
   dir_.MakeDir("many");
@@ -177,6 +177,7 @@ TEST_F(FaultTest, OutOfMemoryWhileTheListIsBuiltEndsQuietly) {
 // kind of run: large buffers live on the heap.
 TEST_F(FaultTest, SmallestStack) {
   if (testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's own frames need more stack";
+  if (testing::kTestsEmulated) GTEST_SKIP() << "qemu-user does not apply setrlimit(RLIMIT_STACK)";
   dir_.MakeDir("d");
   dir_.WriteFile("d/a.txt", "abc");
   const std::string line = AnswersFor("sha256sum").abc;

@@ -38,8 +38,12 @@ inline constexpr bool kAddressSanitizer = false;
 #endif
 
 // A cross build's tests run under qemu-user, whose own ways some tests
-// would see instead of the program's; those skip, saying why.
+// would see instead of the program's; those skip, saying why. kEmulated:
+// the program under test runs under qemu-user. kTestsEmulated: the test
+// programs do (also in the x86_64-baseline lane, where the program itself
+// runs natively), so the limits they set on a child are qemu's to ignore.
 inline constexpr bool kEmulated = DIGEST_EMULATED;
+inline constexpr bool kTestsEmulated = DIGEST_TESTS_EMULATED;
 
 struct Outcome {
   std::string out;

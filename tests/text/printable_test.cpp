@@ -5,17 +5,10 @@
 #include <cstdio>
 #include <iterator>
 
+#include "text/printable_ranges.h"
+
 namespace digest {
 namespace {
-
-struct Range {
-  char32_t low;
-  char32_t high;
-};
-
-constexpr Range kPrintable[] = {
-#include "text/printable_ranges.inc"
-};
 
 std::string Hex(char32_t c) {
   char text[16];
@@ -26,15 +19,15 @@ std::string Hex(char32_t c) {
 // Both ends of every range of the generated table are printable, and what
 // lies just outside is not: the lookup loses no first or last character.
 TEST(PrintableTest, EveryRangeFromItsFirstToItsLastCharacter) {
-  for (std::size_t i = 0; i < std::size(kPrintable); ++i) {
-    const Range& range = kPrintable[i];
+  for (std::size_t i = 0; i < std::size(kPrintableRanges); ++i) {
+    const CodePointRange& range = kPrintableRanges[i];
     EXPECT_TRUE(IsPrintable(range.low)) << Hex(range.low);
     EXPECT_TRUE(IsPrintable(range.high)) << Hex(range.high);
     EXPECT_TRUE(IsPrintable(range.low + (range.high - range.low) / 2)) << Hex(range.low);
-    if (range.low - 1 != 0x20 && (i == 0 || kPrintable[i - 1].high != range.low - 1)) {
+    if (range.low - 1 != 0x20 && (i == 0 || kPrintableRanges[i - 1].high != range.low - 1)) {
       EXPECT_FALSE(IsPrintable(range.low - 1)) << Hex(range.low - 1);
     }
-    if (i + 1 == std::size(kPrintable) || kPrintable[i + 1].low != range.high + 1) {
+    if (i + 1 == std::size(kPrintableRanges) || kPrintableRanges[i + 1].low != range.high + 1) {
       EXPECT_FALSE(IsPrintable(range.high + 1)) << Hex(range.high + 1);
     }
   }
