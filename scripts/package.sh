@@ -101,6 +101,7 @@ for arch in "${architectures[@]}"; do
     -o -type f -exec chmod 0644 {} +
   version="$(sed -n 's/^Version: //p' "$stage/DEBIAN/control")"
   deb="build/package/digest_${version}_${arch}.deb"
-  dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" >/dev/null
+  # One compression thread: xz writes other bytes with several.
+  dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$stage" "$deb" >/dev/null
   echo "$root/$deb"
 done
