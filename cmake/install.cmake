@@ -20,9 +20,7 @@ endif()
 # Where this tree installs what, under the prefix, for scripts and tests.
 file(CONFIGURE OUTPUT install-dirs.txt @ONLY CONTENT "\
 tool_dir=@DIGEST_TOOL_DIR@
-tool_man_dir=@DIGEST_TOOL_MAN_DIR@
 bin_dir=@CMAKE_INSTALL_BINDIR@
-man_dir=@CMAKE_INSTALL_MANDIR@/man1
 ")
 
 # The man page, compressed (as Debian requires; man reads it either way).

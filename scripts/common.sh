@@ -10,7 +10,7 @@ packages_build=(g++ cmake ninja-build libssl-dev)
 packages_test=(libgtest-dev python3-cryptography-vectors coreutils python3 groff-base bash
   bash-completion clang-format strace)
 packages_fuzz=(clang libclang-rt-dev)
-packages_emulate=(qemu-user qemu-user-binfmt dpkg-dev)
+packages_emulate=(qemu-user qemu-user-binfmt)
 packages_package=(dpkg-dev lintian git)
 
 # The other architectures, by Debian's name: the GNU processor name (that of
