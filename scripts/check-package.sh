@@ -6,6 +6,8 @@
 # executable, so dpkg knows them; no maintainer script; and, unpacked, the
 # tools give the published digests of "abc" (under qemu-user for another
 # architecture).
+# Each package is read with its build tree beside it, as the script leaves
+# them (build/package/ARCH, or native for this machine's).
 #   scripts/check-package.sh build/package/digest_1.0.0_arm64.deb ...
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -44,23 +46,30 @@ for deb in "$@"; do
   executable="$(realpath -m "$unpacked/usr/bin/$target")"
   tool_dir="${executable%/digest}"
   contents="$(dpkg-deb --contents "$deb")"
-  for tool in $(sed -n 's/^DIGEST_TOOL(\([a-z0-9]*\),.*/\1/p' "$root/src/tools/tools.def"); do
+  # The tool names as the package's build listed them, in its build tree
+  # beside the package.
+  build="$(dirname "$deb")/$arch"
+  [ "$arch" = "$(dpkg --print-architecture)" ] && build="$(dirname "$deb")/native"
+  [ -e "$build/tools.txt" ] || { fail "no $build/tools.txt to read the tool names from"; continue; }
+  for tool in $(sed -e '/^#/d' -e 's/ .*//' "$build/tools.txt"); do
     [ "$(stat -c %i "$tool_dir/$tool")" = "$(stat -c %i "$executable")" ] ||
       fail "$tool is no hard link to the executable"
     grep -q "^h.* \./${tool_dir#"$unpacked"/}/$tool link to " <<<"$contents" ||
       fail "$tool is not in the archive as a hard link"
   done
 
+  run=()
   if [ "$arch" != "$(dpkg --print-architecture)" ]; then
-    processor="${cross_processor[$arch]}"
-    need_emulation "$processor"
-    export QEMU_LD_PREFIX="/usr/$processor-linux-gnu"
+    need_packages "${packages_emulate[@]}"
+    [ "$arch" = i386 ] && need_packages "${packages_i386[@]}"
+    need_emulation "$arch"
+    run=(cross_run "$arch")
   fi
-  [ "$(printf abc | "$tool_dir/sha256sum")" = "$sha256_abc" ] || fail "sha256sum is wrong"
-  [ "$(printf abc | "$tool_dir/sha3sum256")" = "$sha3_256_abc" ] || fail "sha3sum256 is wrong"
-  [ "$(printf abc | "$unpacked/usr/bin/digest" sha256sum)" = "$sha256_abc" ] ||
+  [ "$(printf abc | "${run[@]}" "$tool_dir/sha256sum")" = "$sha256_abc" ] || fail "sha256sum is wrong"
+  [ "$(printf abc | "${run[@]}" "$tool_dir/sha3sum256")" = "$sha3_256_abc" ] ||
+    fail "sha3sum256 is wrong"
+  [ "$(printf abc | "${run[@]}" "$unpacked/usr/bin/digest" sha256sum)" = "$sha256_abc" ] ||
     fail "digest sha256sum is wrong"
-  unset QEMU_LD_PREFIX
   [ "$failures" -gt 0 ] || echo "package $(basename "$deb"): lintian clean, $built_using, tools right" >&2
 done
 [ "$failures" -eq 0 ]

@@ -10,12 +10,30 @@ packages_build=(g++ cmake ninja-build libssl-dev)
 packages_test=(libgtest-dev python3-cryptography-vectors coreutils python3 groff-base bash
   bash-completion clang-format strace)
 packages_fuzz=(clang libclang-rt-dev)
+packages_libcxx=(clang libc++-dev libc++abi-dev googletest)
 packages_emulate=(qemu-user qemu-user-binfmt)
 packages_package=(dpkg-dev lintian git)
 
-# The other architectures, by Debian's name: the GNU processor name (that of
-# the toolchain file in cmake/toolchains, the cross compiler and qemu).
-declare -A cross_processor=([arm64]=aarch64 [s390x]=s390x)
+# The other architectures that Debian releases, by Debian's name: the GNU
+# triplet of Debian's cross compiler (also the name of the toolchain file in
+# cmake/toolchains, and of the directory in /usr that holds the target's C
+# library), and qemu-user's name for the processor.
+declare -A cross_triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf
+  [i386]=i686-linux-gnu [ppc64el]=powerpc64le-linux-gnu [s390x]=s390x-linux-gnu)
+declare -A cross_qemu=([arm64]=aarch64 [armhf]=arm [i386]=i386 [ppc64el]=ppc64le [s390x]=s390x)
+
+# cross_run ARCH COMMAND...: runs COMMAND with qemu-user finding ARCH's
+# shared libraries as the toolchain files tell it (QEMU_LD_PREFIX): in the
+# cross compiler's /usr/TRIPLET, or for i386 among the machine's own, which
+# x86-64 Debian ships (libc6-i386, lib32stdc++6; packages_i386).
+cross_run() {
+  if [ "$1" = i386 ]; then
+    env -u QEMU_LD_PREFIX "${@:2}"
+  else
+    env QEMU_LD_PREFIX="/usr/${cross_triplet[$1]}" "${@:2}"
+  fi
+}
+packages_i386=(libc6-i386 lib32stdc++6 lib32gcc-s1)
 
 # as_root COMMAND...: runs COMMAND as root, through sudo when this is not
 # root; stops with a message when neither can be.
@@ -54,17 +72,29 @@ need_packages() {
     apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
 }
 
-# need_emulation PROCESSOR...: registers qemu-user with binfmt_misc for each
-# processor (root or sudo), so that its executables run by their paths.
+# need_emulation ARCH...: makes the executables of each architecture run by
+# their paths: qemu-user registered with binfmt_misc (root or sudo), unless
+# the kernel runs them itself, as many x86-64 kernels run i386 ones.
 need_emulation() {
-  local binfmt=/proc/sys/fs/binfmt_misc processor
-  if [ ! -e "$binfmt/register" ]; then
-    as_root mount -t binfmt_misc binfmt_misc "$binfmt" ||
-      { echo "error: cannot mount binfmt_misc at $binfmt" >&2; exit 1; }
-  fi
-  for processor in "$@"; do
+  local binfmt=/proc/sys/fs/binfmt_misc arch processor line
+  for arch in "$@"; do
+    processor="${cross_qemu[$arch]}"
+    # i386's loader runs where the kernel runs i386 programs.
+    if [ "$arch" = i386 ] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; then continue; fi
+    if [ ! -e "$binfmt/register" ]; then
+      as_root mount -t binfmt_misc binfmt_misc "$binfmt" ||
+        { echo "error: cannot mount binfmt_misc at $binfmt" >&2; exit 1; }
+    fi
     if [ ! -e "$binfmt/qemu-$processor" ]; then
-      as_root sh -c "cat /usr/lib/binfmt.d/qemu-$processor.conf > $binfmt/register" ||
+      if [ -e "/usr/lib/binfmt.d/qemu-$processor.conf" ]; then
+        line="$(cat "/usr/lib/binfmt.d/qemu-$processor.conf")"
+      elif [ "$arch" = i386 ]; then
+        line="$(binfmt_i386)"
+      else
+        echo "error: qemu-user-binfmt has no qemu-$processor" >&2
+        exit 1
+      fi
+      as_root sh -c 'printf "%s\n" "$1" >"$2"' sh "$line" "$binfmt/register" ||
         { echo "error: cannot register qemu-$processor with binfmt_misc" >&2; exit 1; }
     fi
     grep -qx enabled "$binfmt/qemu-$processor" ||
@@ -72,15 +102,30 @@ need_emulation() {
   done
 }
 
+# binfmt_i386: the binfmt_misc line for i386 executables, which Debian's
+# qemu-user-binfmt leaves out on x86-64: ELF, 32-bit, little-endian, an
+# executable or shared object (e_type 2 or 3) for the 80386 (e_machine 3).
+# qemu keeps the program's own argv[0] when its name ends in -binfmt-P; the
+# kernel opens it at once (flag F), so the link may go with the build tree.
+binfmt_i386() {
+  local interpreter="$root/build/cross/i386/qemu-binfmt/i386-binfmt-P"
+  mkdir -p "${interpreter%/*}"
+  ln -sf "$(command -v qemu-i386)" "$interpreter"
+  printf ':qemu-i386:M::%s:%s:%s:OPF\n' \
+    '\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00' \
+    '\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff' \
+    "$interpreter"
+}
+
 # cross_sysroot ARCH: prints the directory that holds ARCH's libssl-dev,
-# libssl3 and libgtest-dev, unpacked (build/cross/PROCESSOR/sysroot), and
+# libssl3 and libgtest-dev, unpacked (build/cross/ARCH/sysroot), and
 # its libc6 as a package tree with its control files (.../libc6), which
 # dpkg-shlibdeps reads. Fetched through apt state of our own, so that the
 # machine's apt needs no foreign architecture (libssl-dev is Multi-Arch
 # "same", and a mirror's copy for another architecture may lag the host's
 # version). The .deb files stay in .../debs, to tell what came from where.
 cross_sysroot() {
-  local arch="$1" dir="$root/build/cross/${cross_processor[$1]}" deb
+  local arch="$1" dir="$root/build/cross/$1" deb
   if [ ! -e "$dir/sysroot/.complete" ] || [ ! -e "$dir/libc6/DEBIAN/control" ]; then
     rm -rf "$dir/apt" "$dir/debs" "$dir/sysroot" "$dir/libc6"
     mkdir -p "$dir/apt/lists/partial" "$dir/apt/cache/archives/partial" "$dir/debs" "$dir/sysroot"

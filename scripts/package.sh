@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package build/package/digest_VERSION_ARCH.deb for each
-# Debian architecture named (default: this machine's; arm64 and s390x are
-# cross-built with the cross lane's toolchain files and sysroots) and prints
+# Debian architecture named (default: this machine's; the others are
+# cross-built with the cross lanes' toolchain files and sysroots) and prints
 # the paths. The package holds every file it installs, the tool names as
 # hard links among them, so dpkg knows each; it has no maintainer script.
 # Two builds of one commit give the same bytes: timestamps come from
 # SOURCE_DATE_EPOCH (by default the last commit's time), owners and modes are
 # fixed.
 #   scripts/package.sh                    # this machine's architecture
-#   scripts/package.sh amd64 arm64 s390x
+#   scripts/package.sh amd64 arm64 armhf i386 ppc64el s390x
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$root"
@@ -18,9 +18,9 @@ architectures=("$@")
 [ ${#architectures[@]} -gt 0 ] || architectures=("$host")
 for arch in "${architectures[@]}"; do
   [ "$arch" = "$host" ] && continue
-  [ -n "${cross_processor[$arch]:-}" ] ||
-    { echo "error: no way to build for $arch here (host $host; cross: ${!cross_processor[*]})" >&2; exit 1; }
-  need_packages "${packages_emulate[@]}" "g++-${cross_processor[$arch]}-linux-gnu"
+  [ -n "${cross_triplet[$arch]:-}" ] ||
+    { echo "error: no way to build for $arch here (host $host; cross: ${!cross_triplet[*]})" >&2; exit 1; }
+  need_packages "${packages_emulate[@]}" "g++-${cross_triplet[$arch]}"
 done
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then

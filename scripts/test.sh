@@ -6,9 +6,12 @@
 #   3. each libFuzzer target for FUZZ_SECONDS (default 30);
 #   4. the whole test suite again under AddressSanitizer and
 #      UndefinedBehaviorSanitizer, where any report fails the run;
-#   5. the test suite built for aarch64, for big-endian s390x and for x86-64
-#      without BMI1 and BMI2, run under qemu-user, and the Debian packages
-#      for arm64 and s390x (scripts/test-cross.sh).
+#   5. the whole test suite again built by clang with its own standard
+#      library, libc++;
+#   6. the test suite built for every other architecture that Debian
+#      releases (arm64, armhf, i386, ppc64el, s390x) and for x86-64 without
+#      BMI1 and BMI2, run under qemu-user, and the Debian packages for those
+#      architectures (scripts/test-cross.sh).
 #   scripts/test.sh           # all of it
 #   scripts/test.sh --quick   # steps 0 and 1, without the tests labelled
 #                             # "slow" (inputs of GiB) or "package" (the
@@ -19,7 +22,7 @@ cd "$root"
 quick=
 [ "${1:-}" = --quick ] && quick=1
 packages=("${packages_build[@]}" "${packages_test[@]}")
-[ -n "$quick" ] || packages+=("${packages_fuzz[@]}" "${packages_package[@]}")
+[ -n "$quick" ] || packages+=("${packages_fuzz[@]}" "${packages_libcxx[@]}" "${packages_package[@]}")
 need_packages "${packages[@]}"
 jobs="$(nproc)"
 
@@ -44,6 +47,11 @@ cmake --build --preset sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+echo "== tests built by clang with libc++" >&2
+cmake --preset clang-libc++ >/dev/null
+cmake --build --preset clang-libc++ --parallel "$jobs"
+ctest --test-dir build/clang-libc++ --output-on-failure -j"$jobs" -LE 'slow|package'
 
 echo "== other architectures under qemu-user" >&2
 scripts/test-cross.sh

@@ -8,7 +8,8 @@
 namespace digest {
 
 TrimmedStreamDigest::TrimmedStreamDigest(const Tool& tool)
-    : hasher_(tool), buffer_(std::make_unique_for_overwrite<char[]>(kCarryRoom + kReadSize)) {}
+    : hasher_(tool),
+      buffer_(new char[kCarryRoom + kReadSize]) {}  // left unfilled, as reads fill it
 
 std::span<char> TrimmedStreamDigest::Space() { return {buffer_.get() + kCarryRoom, kReadSize}; }
 

@@ -25,9 +25,9 @@ void ListDirectory(const std::string& path, const std::function<void(std::string
   const std::optional<UniqueFd> directory = OpenForReading(path, O_DIRECTORY);
   if (!directory) return;
   // On the heap: a pattern run must work on the smallest stack a user can
-  // set (ulimit -s 32).
+  // set (ulimit -s 32). Left unfilled, as getdents64 fills it.
   constexpr std::size_t kBufferSize = 32768;
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
   for (;;) {
     const ssize_t got = RetryOrExitOutOfMemory(
         [&] { return ::getdents64(directory->get(), buffer.get(), kBufferSize); });

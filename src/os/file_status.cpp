@@ -8,6 +8,11 @@
 namespace digest {
 namespace {
 
+// Where these had 32 bits (a 32-bit target built without
+// _FILE_OFFSET_BITS=64), the stat of a file of 2 GiB or more, or of one with
+// a larger inode number, would fail with EOVERFLOW and lose the file.
+static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8, "64-bit file offsets and inode numbers");
+
 std::optional<FileStatus> StatusAt(int directory, const char* path, int flags) {
   struct stat status;
   if (RetryOrExitOutOfMemory([&] { return ::fstatat(directory, path, &status, flags); }) != 0) {

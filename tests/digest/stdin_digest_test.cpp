@@ -64,7 +64,7 @@ TEST_F(StdinDigestTest, InputFromARegularFile) {
 }
 
 TEST_F(StdinDigestTest, ClosedInputReadsAsEmpty) {
-  if (testing::kEmulated) {
+  if (testing::ProgramEmulated()) {
     GTEST_SKIP() << "binfmt_misc's open-binary flag puts the executable on a closed descriptor 0";
   }
   testing::Invocation inv = testing::ProgramIn(dir_, {"digest", "sha1sum"});

@@ -218,7 +218,8 @@ class AllocationFailureTest : public FaultTest {
  protected:
   void SetUp() override {
     if (testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer owns malloc";
-    if (testing::kEmulated) GTEST_SKIP() << "LD_PRELOAD reaches the emulator, not the program";
+    if (testing::ProgramEmulated())
+      GTEST_SKIP() << "LD_PRELOAD reaches the emulator, not the program";
   }
 
   // Runs what `make` gives once to count its allocations, then once with
@@ -236,9 +237,10 @@ class AllocationFailureTest : public FaultTest {
       return inv;
     };
     testing::Run(with_shim({{"DIGEST_ALLOCATION_COUNT", count_file}}));
+    // A run may make no allocation at all (libc++ reports an option error
+    // without one); then there is none to fail.
     unsigned long count = 0;
-    std::ifstream(count_file) >> count;
-    ASSERT_GT(count, 0u) << "the allocation counter did not report";
+    ASSERT_TRUE(std::ifstream(count_file) >> count) << "the allocation counter did not report";
     for (unsigned long k = 1; k <= count; ++k) {
       const Outcome outcome =
           testing::Run(with_shim({{"DIGEST_FAIL_ALLOCATION", std::to_string(k)}}));

@@ -71,10 +71,12 @@ Invocation UnderStrace(Invocation program, const std::vector<std::string>& optio
 
 // The calls that the program itself makes: those after the first of main's
 // own (it first asks whether standard input is open, or reports an option
-// error), less the memory calls that the allocation sweep covers.
+// error), less the memory calls that the allocation sweep covers. Names as
+// strace gives them for the program's architecture: 32-bit targets have
+// fcntl64, mmap2, and fadvise64_64 or arm_fadvise64_64.
 std::vector<Call> CallsAfterStartUp(const std::string& log) {
-  static const char* const kSkipped[] = {"brk",      "mmap",    "munmap",    "mremap",
-                                         "mprotect", "madvise", "exit_group"};
+  static const char* const kSkipped[] = {"brk",    "mmap",     "mmap2",   "munmap",
+                                         "mremap", "mprotect", "madvise", "exit_group"};
   std::vector<Call> calls;
   std::map<std::string, int> seen;
   bool started = false;
@@ -83,11 +85,13 @@ std::vector<Call> CallsAfterStartUp(const std::string& log) {
     if (paren == std::string::npos || line.starts_with("+++") || line.starts_with("---")) continue;
     const std::string name = line.substr(0, paren);
     const int occurrence = ++seen[name];
-    started = started || line.starts_with("fcntl(0, F_GETFD)") || line.starts_with("writev(2, ");
+    started = started || line.starts_with("fcntl(0, F_GETFD)") ||
+              line.starts_with("fcntl64(0, F_GETFD)") || line.starts_with("writev(2, ");
     if (!started) continue;
     bool skipped = false;
     for (const char* memory : kSkipped) skipped = skipped || name == memory;
-    const bool hint = name == "fadvise64" || line.find("F_SETPIPE_SZ") != std::string::npos;
+    const bool hint = name.find("fadvise64") != std::string::npos ||
+                      line.find("F_SETPIPE_SZ") != std::string::npos;
     if (!skipped) calls.push_back({name, occurrence, hint});
   }
   return calls;
@@ -97,7 +101,8 @@ class SystemCallFaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer makes system calls of its own";
-    if (testing::kEmulated) GTEST_SKIP() << "strace would see the emulator's calls, not ours";
+    if (testing::ProgramEmulated())
+      GTEST_SKIP() << "strace would see the emulator's calls, not ours";
     ASSERT_EQ(access(kStrace, X_OK), 0) << "no strace (Debian package strace)";
   }
 

@@ -74,7 +74,8 @@ TEST(InstallRulesTest, InstallsExecutableToolLinksManPagesAndCompletion) {
 TEST(InstallRulesTest, NeverReplacesAForeignToolOfTheSameName) {
   testing::TempDir dir;
   const std::string prefix = dir / "prefix";
-  ASSERT_TRUE(std::filesystem::create_directories(prefix + kToolDir));
+  std::filesystem::create_directories(prefix + kToolDir);
+  ASSERT_TRUE(std::filesystem::is_directory(prefix + kToolDir));
   dir.WriteFile("prefix" + std::string(kToolDir) + "md5sum", "#!/bin/sh\necho not ours\n");
   const Outcome install = CmakeInstall(prefix);
   EXPECT_EQ(install.status, 0);

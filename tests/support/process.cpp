@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <thread>
@@ -145,6 +146,43 @@ Outcome Run(const Invocation& inv) {
   }
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return outcome;
+}
+
+bool ProgramEmulated() {
+  static const bool emulated = [] {
+    // The program, waiting for its input, is looked at once it is running:
+    // exec has closed `started` by then.
+    int started[2], input[2];
+    if (pipe2(started, O_CLOEXEC) != 0 || pipe2(input, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe failed";
+      return false;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(input[0], 0);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      execl(DIGEST_EXECUTABLE, "digest", "md5sum", nullptr);
+      _exit(127);
+    }
+    close(started[1]);
+    close(input[0]);
+    char byte;
+    while (read(started[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    char exe[PATH_MAX + 1];
+    const ssize_t length =
+        readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), exe, PATH_MAX);
+    close(input[1]);
+    close(started[0]);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    char* built = realpath(DIGEST_EXECUTABLE, nullptr);
+    const bool same = length > 0 && built != nullptr && std::string(exe, length) == built;
+    std::free(built);
+    return !same;
+  }();
+  return emulated;
 }
 
 Invocation ProgramIn(const TempDir& dir, std::vector<std::string> argv, std::string input) {

@@ -38,12 +38,17 @@ inline constexpr bool kAddressSanitizer = false;
 #endif
 
 // A cross build's tests run under qemu-user, whose own ways some tests
-// would see instead of the program's; those skip, saying why. kEmulated:
-// the program under test runs under qemu-user. kTestsEmulated: the test
-// programs do (also in the x86_64-baseline lane, where the program itself
-// runs natively), so the limits they set on a child are qemu's to ignore.
-inline constexpr bool kEmulated = DIGEST_EMULATED;
+// would see instead of the program's; those skip, saying why.
+// kTestsEmulated: the test programs run under qemu-user (in every cross
+// lane, the x86_64-baseline one too), so the limits they set on a child are
+// qemu's to ignore.
 inline constexpr bool kTestsEmulated = DIGEST_TESTS_EMULATED;
+
+// True when the built executable runs under an emulator: what the kernel
+// runs for it is another program (qemu-user, through binfmt_misc). Found
+// out once, by looking at it running; an i386 build runs natively on a
+// kernel that runs i386 programs, and under qemu-i386 on one that does not.
+bool ProgramEmulated();
 
 struct Outcome {
   std::string out;
