@@ -3,9 +3,10 @@
 # reports nothing; the Architecture is the one in the file name; the control
 # file says what the executable embeds (Static-Built-Using: openssl and
 # gcc); the nine tool names are in the archive as hard links to the
-# executable, so dpkg knows them; no maintainer script; and, unpacked, the
-# tools give the published digests of "abc" (under qemu-user for another
-# architecture).
+# executable, so dpkg knows them; no maintainer script; the man page and the
+# completion's set-up file name the package's own directories; and,
+# unpacked, the tools give the published digests of "abc" (under qemu-user
+# for another architecture).
 # Each package is read with its build tree beside it, as the script leaves
 # them (build/package/ARCH, or native for this machine's).
 #   scripts/check-package.sh build/package/digest_1.0.0_arm64.deb ...
@@ -57,6 +58,9 @@ for deb in "$@"; do
     grep -q "^h.* \./${tool_dir#"$unpacked"/}/$tool link to " <<<"$contents" ||
       fail "$tool is not in the archive as a hard link"
   done
+
+  wrong="$(check_documents "$unpacked" /usr "${tool_dir#"$unpacked"/usr/}")"
+  [ -z "$wrong" ] || fail "$wrong"
 
   run=()
   if [ "$arch" != "$(dpkg --print-architecture)" ]; then

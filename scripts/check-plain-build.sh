@@ -40,7 +40,8 @@ rm -rf "$build"
 (cd "$root" && cmake --preset plain) >"$work"/log 2>&1 || { cat "$work"/log >&2; fail "configure failed"; }
 grep -q "Tests are off (configure with -DBUILD_TESTING=ON" "$work"/log || fail "no status line for tests off"
 tools=$(grep -v '^#' "$build"/tools.txt | cut -d' ' -f1)
-[ "$(wc -w <<<"$tools")" -eq 9 ] || fail "tools.txt does not list nine tools"
+[ "$(wc -w <<<"$tools")" -eq "$(grep -c '^DIGEST_TOOL(' "$root"/src/tools/tools.def)" ] ||
+  fail "tools.txt does not list a tool for each row of src/tools/tools.def"
 cmake --build "$build" >>"$work"/log 2>&1 || { cat "$work"/log >&2; fail "build failed"; }
 if grep -i -n warning "$work"/log >&2; then fail "the build printed warnings"; fi
 # The program, its man page and the package's changelog: no test, no fuzzer.
@@ -52,7 +53,7 @@ if grep -i -n warning "$work"/log >&2; then fail "the build printed warnings"; f
 inode() { stat -L -c %i "$1"; }
 # check_layout BUILD PREFIX: what BUILD installed into PREFIX. bin/digest runs
 # the executable; the nine names are hard links to it, in the tool directory
-# that BUILD names and nowhere else.
+# that BUILD names and nowhere else; the documents name that install.
 check_layout() {
   local build="$1" prefix="$2" tool_dir bin_dir tool
   tool_dir="$(sed -n 's/^tool_dir=//p' "$build"/install-dirs.txt)"
@@ -68,6 +69,9 @@ check_layout() {
   done
   echo abc | "$prefix/$tool_dir"/md5sum | grep -qx 900150983cd24fb0d6963f7d28e17f72 ||
     fail "$tool_dir/md5sum does not work"
+  local wrong
+  wrong="$(check_documents "" "$prefix" "$tool_dir")"
+  [ -z "$wrong" ] || fail "$prefix: $wrong"
 }
 cmake --install "$build" --prefix "$work"/default >/dev/null
 check_layout "$build" "$work"/default

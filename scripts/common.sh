@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The Debian packages each kind of work needs, beyond those of building.
 packages_build=(g++ cmake ninja-build libssl-dev)
 packages_test=(libgtest-dev python3-cryptography-vectors coreutils python3 groff-base bash
-  bash-completion clang-format strace)
+  bash-completion zsh fish clang-format strace)
 packages_fuzz=(clang libclang-rt-dev)
 packages_libcxx=(clang libc++-dev libc++abi-dev googletest)
 packages_emulate=(qemu-user qemu-user-binfmt)
@@ -143,4 +143,27 @@ cross_sysroot() {
     touch "$dir/sysroot/.complete"
   fi
   echo "$dir/sysroot"
+}
+
+# check_documents ROOT PREFIX TOOL_DIR: prints what is wrong with the
+# documents that an install for PREFIX, found under ROOT (a package's
+# unpacked tree, or "" for an install in place), holds: its man page, as man
+# renders it, and its bash set-up file must name PREFIX's own directories
+# (TOOL_DIR, where the tool names are) and no other install's. Prints
+# nothing when all is well.
+check_documents() {
+  local root="$1" prefix="$2" tool_dir="$3" page setup line
+  page="$(gzip -dc "$root$prefix/share/man/man1/digest.1.gz" |
+    LC_ALL=C groff -man -t -rLL=400n -rHY=0 -P-cbou -T utf8 2>&1)"
+  setup="$(cat "$root$prefix/share/digest/completion.bash")"
+  grep -qF "$prefix/$tool_dir/" <<<"$page" || echo "the man page does not name $prefix/$tool_dir/"
+  for line in "source $prefix/share/digest/completion.bash" \
+    "set -p fish_complete_path $prefix/share/fish/vendor_completions.d"; do
+    grep -qxF "$line" <(sed 's/^ *//' <<<"$page") || echo "the man page does not say: $line"
+  done
+  grep -qxF "#   source $prefix/share/digest/completion.bash" <<<"$setup" ||
+    echo "completion.bash does not name its own path"
+  if [ "$prefix" != /usr/local ] && grep -n /usr/local <<<"$page$setup"; then
+    echo "the documents name /usr/local"
+  fi
 }

@@ -1,11 +1,10 @@
 #include "digest/file_hash.h"
 
-#include <unistd.h>
-
 #include <string>
 
 #include "os/file_status.h"
 #include "os/raw_io.h"
+#include "os/standard_streams.h"
 
 namespace digest {
 
@@ -24,7 +23,7 @@ void FileHash(Hasher& hasher, std::string_view path) {
     if (*got == 0) break;
     hasher.Update(buffer, *got);
   }
-  WriteAll(STDOUT_FILENO, {hasher.FinishHex(), "  ", path, "\n"});
+  WriteAll(kStandardOutput, {hasher.FinishHex(), "  ", path, "\n"});
 }
 
 }  // namespace digest

@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include "digest/keccak.h"
+#include "digest/sha3.h"
 #include "tools/hash_names.h"
 
 namespace digest {

@@ -1,5 +1,5 @@
-// The implementations behind Sha3, one file each; keccak.cpp alone puts
-// them in its table and chooses among them.
+// The implementations behind Sha3, one file each, and the one chosen for
+// this machine (keccak_dispatch.cpp puts them in its table and chooses).
 #pragma once
 
 #include <cstddef>
@@ -27,5 +27,9 @@ void PermuteBmi2(std::uint64_t* lanes);
 void AbsorbBmi2(std::uint64_t* lanes, const unsigned char* data, std::size_t blocks,
                 std::size_t rate_lanes);
 #endif
+
+// The fastest variant that this machine runs, chosen at the first call (or
+// the one a ScopedKeccakVariant set, in tests).
+const KeccakVariant& ChosenKeccakVariant();
 
 }  // namespace digest

@@ -1,26 +1,25 @@
 #include "digest/stdin_digest.h"
 
-#include <unistd.h>
-
 #include <optional>
 #include <string>
 
 #include "digest/trimmed_stream_digest.h"
 #include "os/raw_io.h"
+#include "os/standard_streams.h"
 
 namespace digest {
 
-void StdinHash(const Tool& tool) {
+void PrintStdinDigest(const Tool& tool) {
   TrimmedStreamDigest stream(tool);
-  HintLongSequentialRead(STDIN_FILENO);
+  HintLongSequentialRead(kStandardInput);
   for (;;) {
     const std::span<char> space = stream.Space();
-    const std::optional<std::size_t> got = ReadSome(STDIN_FILENO, space.data(), space.size());
+    const std::optional<std::size_t> got = ReadSome(kStandardInput, space.data(), space.size());
     if (!got) return;
     if (*got == 0) break;
     stream.Append(*got);
   }
-  WriteAll(STDOUT_FILENO, {stream.FinishHex(), "\n"});
+  WriteAll(kStandardOutput, {stream.FinishHex(), "\n"});
 }
 
 }  // namespace digest

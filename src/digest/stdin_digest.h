@@ -10,6 +10,6 @@ namespace digest {
 // input is digested as it arrives, so its size is not bounded by memory.
 // When a read fails, nothing is printed: a digest of part of the input would
 // look like the right one.
-void StdinHash(const Tool& tool);
+void PrintStdinDigest(const Tool& tool);
 
 }  // namespace digest

@@ -1,7 +1,5 @@
 #include "install/install_shortcut.h"
 
-#include <unistd.h>
-
 #include <optional>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "os/file_status.h"
 #include "os/hard_link.h"
 #include "os/raw_io.h"
+#include "os/standard_streams.h"
 #include "os/working_directory.h"
 #include "text/path.h"
 #include "tools/hash_names.h"
@@ -42,8 +41,8 @@ void InstallShortcut(std::string_view directory) {
     // The line is written in pieces, without memory of its own: running out
     // of it after linkat would leave a link that no line reports.
     const bool made = MakeHardLink(*executable, link);
-    WriteAll(STDOUT_FILENO, {"为 ", link, "\t<<===>>\t", *executable,
-                             made ? " 创建了硬链接\n" : " 创建链接错误\n"});
+    WriteAll(kStandardOutput, {"为 ", link, "\t<<===>>\t", *executable,
+                               made ? " 创建了硬链接\n" : " 创建链接错误\n"});
   }
 }
 

@@ -37,7 +37,7 @@ void Dispatch(const Options& options) {
   const std::vector<std::string> paths(rest.begin(), rest.end());
 
   if (paths.empty()) {
-    StdinHash(*tool);
+    PrintStdinDigest(*tool);
     return;
   }
   const std::vector<std::string> files = GetFileList(paths);

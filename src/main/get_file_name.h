@@ -5,8 +5,8 @@
 
 namespace digest {
 
-// The base name of the executable's path without its last extension
-// ("md5sum.exe" gives "md5sum"). Empty when the path cannot be read.
+// Returns the base name of the executable's path without its last extension
+// ("md5sum.exe" gives "md5sum"); empty when the path cannot be read.
 std::string GetFileName();
 
 }  // namespace digest

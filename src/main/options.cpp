@@ -1,8 +1,7 @@
 #include "main/options.h"
 
-#include <unistd.h>
-
 #include "os/raw_io.h"
+#include "os/standard_streams.h"
 #include "text/quote.h"
 
 namespace digest {
@@ -88,14 +87,14 @@ void ReportToStandardError(const ParseResult& result, std::string_view program_n
     const OptionError& e = result.error;
     // Only a quoted value needs memory: the other lines go out as they are.
     if (e.quoted) {
-      WriteAll(STDERR_FILENO, {e.before, Quote(e.subject), e.after, "\n"});
+      WriteAll(kStandardError, {e.before, Quote(e.subject), e.after, "\n"});
     } else {
-      WriteAll(STDERR_FILENO, {e.before, e.subject, e.after, "\n"});
+      WriteAll(kStandardError, {e.before, e.subject, e.after, "\n"});
     }
   }
-  WriteAll(STDERR_FILENO, {"Usage of ", program_name, ":\n"});
-  WriteAll(STDERR_FILENO, "  -author\n    \t\n");
-  WriteAll(STDERR_FILENO, "  -install string\n    \t\n");
+  WriteAll(kStandardError, {"Usage of ", program_name, ":\n"});
+  WriteAll(kStandardError, "  -author\n    \t\n");
+  WriteAll(kStandardError, "  -install string\n    \t\n");
 }
 
 }  // namespace digest

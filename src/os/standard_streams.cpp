@@ -7,8 +7,11 @@
 
 namespace digest {
 
+static_assert(kStandardInput == STDIN_FILENO && kStandardOutput == STDOUT_FILENO &&
+              kStandardError == STDERR_FILENO);
+
 void OpenMissingStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
+  for (int fd = kStandardInput; fd <= kStandardError; ++fd) {
     if (RetryOrExitOutOfMemory([&] { return ::fcntl(fd, F_GETFD); }) >= 0) continue;
     // open() returns the lowest free descriptor, which is this one.
     const int opened = RetryOrExitOutOfMemory([] { return ::open("/dev/null", O_RDWR); });

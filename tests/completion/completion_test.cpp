@@ -1,346 +1,428 @@
-// The bash completion: its candidates, function by function, and what a
-// user gets in a real interactive bash with bash-completion loaded first and
-// the program installed as the README says.
+// The completion as a user meets it, in each real shell: bash with
+// bash-completion loaded first (it claims md5sum and the sha*sum names for
+// the system's tools), zsh with compinit, fish; the program installed with
+// cmake and each shell set up with this README's own lines. Each typed
+// form is completed with TAB, run with Enter, and must digest exactly its
+// file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/interactive_shell.h"
 #include "support/process.h"
 #include "support/str_hash.h"
 #include "support/temp_dir.h"
-#include "support/terminal.h"
 #include "tools/hash_names.h"
 
 namespace digest {
 namespace {
 
-// Runs the completion function for a command line whose words are typed
-// with one blank between them and whose last word is being completed, as
-// bash does on TAB, and returns the candidates one per line. `path`, when
-// given, is the PATH that the completion file is loaded under.
-std::string Complete(const std::vector<std::string>& words, const std::string& cwd,
-                     const std::string& path = "") {
-  testing::Invocation inv;
-  inv.executable = "/bin/bash";
-  inv.argv = {"bash", "-c",
-              "source " DIGEST_BINARY_DIR
-              "/completion/digest; COMP_WORDS=(\"$@\"); "
-              "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE=\"$*\"; COMP_POINT=${#COMP_LINE}; "
-              "COMP_TYPE=9; "
-              "f=$(complete -p \"$1\" 2>/dev/null | grep -o -- '-F [_a-z]*' | cut -c4-); "
-              "[ -n \"$f\" ] && \"$f\" \"$1\"; "
-              "printf '%s\\n' \"${COMPREPLY[@]}\" | sort",
-              "bash"};
-  inv.argv.insert(inv.argv.end(), words.begin(), words.end());
-  inv.working_directory = cwd;
-  if (!path.empty()) inv.environment = {{"PATH", path}};
-  return testing::Run(inv).out;
-}
+using testing::InteractiveShell;
+using Kind = InteractiveShell::Kind;
 
-TEST(CompletionTest, OffersToolsOptionsAndDirectories) {
-  testing::TempDir dir;
-  dir.MakeDir("dir1");
-  dir.MakeDir("my dir");
-  dir.MakeDir("st*r");
-  dir.WriteFile("file1", "");
-  EXPECT_EQ(Complete({"digest", "sha3s"}, dir.path()),
-            "sha3sum224\nsha3sum256\nsha3sum384\nsha3sum512\n");
-  // Both spellings of every option the program takes.
-  EXPECT_EQ(Complete({"digest", "-"}, dir.path()),
-            "--author\n--help\n--install\n-author\n-h\n-install\n");
-  EXPECT_EQ(Complete({"digest", "--i"}, dir.path()), "--install\n");
-  // Directories only, as the installer takes them: quoted, never escaped
-  // as patterns.
-  EXPECT_EQ(Complete({"digest", "-install", ""}, dir.path()), "dir1/\nmy\\ dir/\nst\\*r/\n");
-  EXPECT_EQ(Complete({"digest", "--install", "m"}, dir.path()), "my\\ dir/\n");
-  EXPECT_EQ(Complete({"digest", "-install", "f"}, dir.path()), "\n");
-  EXPECT_EQ(Complete({"digest", "-author", "md"}, dir.path()), "md5sum\n");
-  EXPECT_EQ(Complete({"digest", "md5sum", "fi"}, dir.path()), "file1\n");
-}
+constexpr char kBashCompletion[] = "/usr/share/bash-completion/bash_completion";
 
-// A completed path, run as the shell passes it on, digests exactly that file:
-// the program reads it as a pattern, so its special characters come escaped.
-TEST(CompletionTest, CompletedPathsDigestExactlyThatFile) {
-  testing::TempDir dir;
-  for (const char* name : {"x[1].txt", "x1.txt", "a*b", "q?", "back\\slash", "with space"}) {
-    dir.WriteFile(name, name);
-  }
-  dir.MakeDir("d[1]");
-  dir.WriteFile("d[1]/f", "f");
-  const Tool md5 = *FindTool("md5sum");
-  // What a user types, the file meant, and the completed word for it.
-  struct Case {
-    std::string typed, file, completed;
-  };
-  const Case cases[] = {
-      {"x\\[", "x[1].txt", "x\\\\\\[1\\].txt"},
-      {"x1", "x1.txt", "x1.txt"},
-      {"a", "a*b", "a\\\\\\*b"},
-      {"q", "q?", "q\\\\\\?"},
-      {"b", "back\\slash", "back\\\\\\\\slash"},
-      {"w", "with space", "with\\ space"},
-      {"d\\[1\\]/", "d[1]/f", "d\\\\\\[1\\]/f"},
-  };
-  for (const Case& c : cases) {
-    const std::string candidates = Complete({"digest", "md5sum", c.typed}, dir.path());
-    ASSERT_EQ(candidates, c.completed + "\n") << "typed " << c.typed;
-    testing::Invocation run;
-    run.executable = "/bin/bash";
-    run.argv = {"bash", "-c", "\"$0\" md5sum " + c.completed, DIGEST_EXECUTABLE};
-    run.working_directory = dir.path();
-    EXPECT_EQ(testing::Run(run).out,
-              testing::StrHash(md5, testing::ReadFile(dir / c.file)) + "  " + c.file + "\n")
-        << "completed " << c.completed;
-  }
-  // A directory is offered with its slash and no blank after it.
-  EXPECT_EQ(Complete({"digest", "md5sum", "d"}, dir.path()), "d\\\\\\[1\\]/\n");
-}
-
-// Under a tool's own name the same, while that name leads to this program;
-// the system's tool of that name keeps the shell's usual completion.
-TEST(CompletionTest, ToolNamesCompleteAsPatternsOnlyWhenTheyAreOurs) {
-  testing::TempDir dir;
-  dir.WriteFile("x[1].txt", "");
-  dir.MakeDir("bin");
-  testing::PlaceExecutable(dir / "bin/digest");
-  testing::PlaceExecutable(dir / "bin/sha256sum");
-  const std::string ours = dir / "bin" + ":/usr/bin:/bin";
-  EXPECT_EQ(Complete({"sha256sum", "x\\["}, dir.path(), ours), "x\\\\\\[1\\].txt\n");
-  EXPECT_EQ(Complete({"sha256sum", "-a"}, dir.path(), ours), "-author\n");
-  // Not ours: nothing registered for the name, so bash completes as usual.
-  EXPECT_EQ(Complete({"sha256sum", "x\\["}, dir.path(), "/usr/bin:/bin"), "\n");
-}
-
-// What a user meets: bash-completion loaded first (it claims md5sum and the
-// sha*sum names for the system's tools), the program installed with cmake,
-// and the README's own lines for ~/.bashrc. Each typed form, bare or opened
-// with a quote, is completed with TAB, run with Enter, and must digest
-// exactly its file.
-class RealShellCompletionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(access(kBashCompletion, R_OK), 0)
-        << "no " << kBashCompletion << " (Debian package bash-completion)";
-    testing::Invocation install;
-    install.executable = DIGEST_CMAKE_COMMAND;
-    install.argv = {"cmake", "--install", DIGEST_BINARY_DIR, "--prefix", dir_ / "prefix"};
-    ASSERT_EQ(testing::Run(install).status, 0);
-    // The same names in the working directory and in the home directory.
-    for (const std::string top : {"work", "home"}) {
-      dir_.MakeDir(top);
-      for (const char* name :
-           {"x[1].txt", "x1.txt", "a*b", "q?", "back\\slash", "with space", "it's", "y!z", "p$x"}) {
-        dir_.WriteFile(top + "/" + name, name);
-      }
-      dir_.MakeDir(top + "/d[1]");
-      dir_.WriteFile(top + "/d[1]/in[1].txt", "in");
+// The lines that the README gives for a shell's start-up file, in the block
+// after the line that names that file, for an install into `prefix`
+// instead of /usr/local.
+std::string ReadmeLines(Kind kind, const std::string& prefix) {
+  const std::string file = kind == Kind::kBash  ? "In `~/.bashrc`"
+                           : kind == Kind::kZsh ? "In `~/.zshrc`"
+                                                : "In `~/.config/fish/config.fish`";
+  std::istringstream readme(testing::ReadFile(DIGEST_SOURCE_DIR "/README.md"));
+  std::string lines;
+  bool in_block = false, seen = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with(file)) {
+      seen = true;
+      continue;
     }
-    // A stand-in for another program of a tool's name: it shows its arguments.
-    dir_.MakeDir("other");
-    dir_.WriteFile("other/sha256sum", "#!/bin/sh\nprintf '<%s>\\n' \"$@\"\n");
-    chmod((dir_ / "other/sha256sum").c_str(), 0755);
-    // HOME for ~; the prefix's bin/ on PATH as /usr/local/bin is; history
-    // kept in memory only, so that fc shows each completed line.
-    dir_.WriteFile("rc", std::string("PS1='") + testing::InteractiveBash::kPrompt + "'\n" +
-                             "PS2='" + testing::InteractiveBash::kContinuation + "'\n" +
-                             "HISTFILE=/dev/null\nexport HOME=" + dir_ / "home" + "\n" + "source " +
-                             kBashCompletion + "\n" + "export PATH=" + dir_ / "prefix/bin" +
-                             ":$PATH\n" + ReadmeLines(dir_ / "prefix"));
-  }
-
-  // The lines that the README gives for ~/.bashrc after an install into
-  // /usr/local, for an install into `prefix` instead.
-  static std::string ReadmeLines(const std::string& prefix) {
-    std::string lines;
-    std::istringstream readme(testing::ReadFile(DIGEST_SOURCE_DIR "/README.md"));
-    for (std::string line; std::getline(readme, line);) {
-      if (!line.starts_with("    export PATH=/usr/local/") &&
-          !line.starts_with("    source /usr/local/")) {
-        continue;
-      }
+    if (!seen) continue;
+    if (line.starts_with("    ")) {
+      in_block = true;
       for (std::size_t at; (at = line.find("/usr/local")) != std::string::npos;) {
         line.replace(at, 10, prefix);
       }
       lines += line.substr(4) + "\n";
+    } else if (in_block && !line.empty()) {
+      break;
     }
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
-    return lines;
   }
+  EXPECT_TRUE(in_block) << "no lines for " << InteractiveShell::Name(kind) << " in README.md";
+  return lines;
+}
 
-  // The digest lines among what the terminal showed.
-  static std::vector<std::string> DigestLines(const std::string& shown) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < shown.size();) {
-      std::size_t end = shown.find('\n', at);
-      if (end == std::string::npos) end = shown.size();
-      const std::string line = shown.substr(at, end - at);
-      const std::size_t gap = line.find("  ");
-      if (gap >= 32 && line.find_first_not_of("0123456789abcdef") == gap) lines.push_back(line);
-      at = end + 1;
+// The digest lines among what the terminal showed.
+std::vector<std::string> DigestLines(const std::string& shown) {
+  std::vector<std::string> lines;
+  std::istringstream in(shown);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t gap = line.find("  ");
+    if (gap >= 32 && gap != std::string::npos &&
+        line.find_first_not_of("0123456789abcdef") == gap) {
+      lines.push_back(line);
     }
-    return lines;
   }
+  return lines;
+}
 
-  // The command line that the shell last ran, as completion left it.
-  static std::string LastCommand(testing::InteractiveBash& bash) {
-    const std::string shown = bash.Type("fc -ln -1");
-    const std::size_t start = shown.find("\n\t ");
-    std::size_t end = shown.find('\n', start + 1);
-    if (start == std::string::npos || end == std::string::npos) return shown;
-    while (shown[end - 1] == ' ') --end;  // the blank after a completed word
-    return shown.substr(start + 3, end - start - 3);
-  }
-
-  static constexpr char kBashCompletion[] = "/usr/share/bash-completion/bash_completion";
-  testing::TempDir dir_;
-};
-
-// What a user types for each name: bare (where the shell would read it
-// as a pattern, escaped), or after an opening quote.
+// A file, what a user types to reach it (in bash and zsh, and in fish,
+// where "[" is no special character, bare and after an opening quote) and
+// the TABs that takes (a directory takes one more).
 struct Name {
-  std::string bare, quoted, file;
-  std::string tabs = "\t";  // a directory takes a second TAB
+  std::string file, bare, fish_bare, quoted;
+  std::string tabs = "\t";
 };
 const Name kNames[] = {
-    {"x\\[", "x[", "x[1].txt"},
-    {"x1", "x1", "x1.txt"},
-    {"a", "a", "a*b"},
-    {"q", "q", "q?"},
-    {"b", "b", "back\\slash"},
-    {"w", "w", "with space"},
-    {"it", "it", "it's"},
-    {"y", "y", "y!z"},
-    {"p", "p", "p$x"},
-    {"d\\[1\\]/", "d[1]/", "d[1]/in[1].txt"},
-    {"d", "d", "d[1]/in[1].txt", "\t\t"},
+    {"x[1].txt", "x\\[", "x[", "x["},  // beside x1.txt: typed up to the "["
+    {"a*b", "a", "a", "a"},
+    {"q?", "q", "q", "q"},
+    {"back\\slash", "b", "b", "b"},
+    {"with space", "w", "w", "w"},
+    {"it's", "i", "i", "i"},
+    {"y!z", "y", "y", "y"},
+    {"p$x", "p", "p", "p"},
+    {"\xc3\xa9t\xc3\xa9.txt", "\xc3\xa9", "\xc3\xa9", "\xc3\xa9"},  // été.txt
+    {"d[1]/in[1].txt", "d\\[1\\]/", "d[1]/", "d[1]/"},
+    {"d[1]/in[1].txt", "d", "d", "d", "\t\t"},
 };
 
-TEST_F(RealShellCompletionTest, EveryTypedFormDigestsExactlyItsFile) {
-  testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
+class CompletionTest : public ::testing::TestWithParam<Kind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Kind::kBash) {
+      ASSERT_EQ(access(kBashCompletion, R_OK), 0)
+          << "no " << kBashCompletion << " (Debian package bash-completion)";
+    }
+    testing::Invocation install;
+    install.executable = DIGEST_CMAKE_COMMAND;
+    install.argv = {"cmake", "--install", DIGEST_BINARY_DIR, "--prefix", prefix_};
+    const testing::Outcome installed = testing::Run(install);
+    ASSERT_EQ(installed.status, 0) << installed.err;
+    // The same names in the working directory and in the home directory.
+    for (const std::string top : {"work", "home"}) {
+      dir_.MakeDir(top);
+      dir_.MakeDir(top + "/d[1]");
+      for (const Name& name : kNames) dir_.WriteFile(top + "/" + name.file, name.file);
+      dir_.WriteFile(top + "/x1.txt", "x1.txt");
+    }
+    // Stand-ins for the system's tools of the same names: they show their
+    // arguments, and answer --help and --version as GNU's do, where the
+    // shells' own completions ask (bash-completion for the options, zsh
+    // for which md5sum it is).
+    dir_.MakeDir("other");
+    for (const std::string name : {"md5sum", "sha256sum"}) {
+      dir_.WriteFile("other/" + name,
+                     "#!/bin/sh\ncase \"$1\" in\n"
+                     "  --help) echo '  -c, --check  read checksums from the files' ;;\n"
+                     "  --version) echo '" +
+                         name +
+                         " (GNU coreutils) 9.1' ;;\n"
+                         "  *) printf '<%s>\\n' \"$@\" ;;\nesac\n");
+      chmod((dir_ / ("other/" + name)).c_str(), 0755);
+    }
+  }
+
+  // The shell set up as a user of this install sets it up: the prefix's
+  // bin/ on PATH, as /usr/local/bin is; bash-completion first in bash; then
+  // the README's lines; then `more`.
+  std::unique_ptr<InteractiveShell> Shell(const std::string& more = "",
+                                          const std::string& locale = "C.UTF-8") {
+    std::string lines;
+    if (GetParam() == Kind::kFish) {
+      lines = "set -gx PATH " + prefix_ + "/bin $PATH\n";
+    } else {
+      lines = "export PATH=" + prefix_ + "/bin:$PATH\n";
+    }
+    if (GetParam() == Kind::kBash) lines += std::string("source ") + kBashCompletion + "\n";
+    lines += ReadmeLines(GetParam(), prefix_) + more;
+    return std::make_unique<InteractiveShell>(
+        GetParam(), dir_ / "home", dir_ / "work", lines,
+        std::vector<std::pair<std::string, std::string>>{{"LC_ALL", locale}});
+  }
+
+  // Types `keys`, then, instead of running the line, runs "echo" with it,
+  // and returns the line as completed.
+  static std::string Completed(InteractiveShell& shell, const std::string& keys) {
+    const InteractiveShell::Typed typed = shell.Type(keys +
+                                                     "\x01"
+                                                     "echo ");
+    EXPECT_TRUE(typed.ran.starts_with("echo ")) << keys << "\n" << typed.shown;
+    return typed.ran.substr(std::min<std::size_t>(typed.ran.size(), 5));
+  }
+
+  std::string Expected(const Tool& tool, const std::string& top, const std::string& file,
+                       bool absolute) const {
+    const std::string path = absolute ? dir_ / (top + "/" + file) : file;
+    return testing::StrHash(tool, testing::ReadFile(dir_ / (top + "/" + file))) + "  " + path;
+  }
+
+  bool Fish() const { return GetParam() == Kind::kFish; }
+
+  testing::TempDir dir_;
+  const std::string prefix_ = dir_ / "prefix";
+};
+
+// Bare, and after an opening quote, under a tool's name and after digest.
+TEST_P(CompletionTest, EveryTypedFormDigestsExactlyItsFile) {
+  auto shell = Shell();
   const Tool sha256 = *FindTool("sha256sum");
   for (const Name& name : kNames) {
-    const std::string expected =
-        testing::StrHash(sha256, testing::ReadFile(dir_ / ("work/" + name.file))) + "  " +
-        name.file;
-    for (const std::string& typed : {name.bare, "'" + name.quoted, "\"" + name.quoted}) {
+    const std::string bare = Fish() ? name.fish_bare : name.bare;
+    for (const std::string& typed : {bare, "'" + name.quoted, "\"" + name.quoted}) {
       for (const std::string command : {"sha256sum ", "digest sha256sum "}) {
-        const std::string shown = bash.Type(command + typed + name.tabs);
-        EXPECT_EQ(DigestLines(shown), std::vector<std::string>{expected})
-            << "typed: " << command << typed << "\n"
-            << shown;
+        const InteractiveShell::Typed run = shell->Type(command + typed + name.tabs);
+        EXPECT_EQ(DigestLines(run.shown),
+                  std::vector<std::string>{Expected(sha256, "work", name.file, false)})
+            << "typed: " << command << typed << "\nran: " << run.ran << "\n"
+            << run.shown;
       }
     }
   }
   // Every tool name.
   for (const Tool& tool : HashNames) {
-    const std::string shown = bash.Type(std::string(tool.name) + " 'x[\t");
-    const std::string expected = testing::StrHash(tool, "x[1].txt") + "  x[1].txt";
-    EXPECT_EQ(DigestLines(shown), std::vector<std::string>{expected}) << shown;
+    const InteractiveShell::Typed run = shell->Type(std::string(tool.name) + " 'x[\t");
+    EXPECT_EQ(DigestLines(run.shown),
+              std::vector<std::string>{Expected(tool, "work", "x[1].txt", false)})
+        << run.ran << "\n"
+        << run.shown;
   }
 }
 
-// ~/, $HOME/ and "$HOME/ stay as typed, for the shell to expand; what
+// ~/, $HOME/ and ${HOME}/ stay as typed, for the shell to expand; what
 // follows them is completed beneath the home directory.
-TEST_F(RealShellCompletionTest, HomeAndVariablesStayAsTyped) {
-  testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
+TEST_P(CompletionTest, HomeAndVariablesStayAsTyped) {
+  auto shell = Shell();
   const Tool md5 = *FindTool("md5sum");
+  std::vector<std::string> starts = {"~/", "$HOME/"};
+  if (!Fish()) starts.push_back("${HOME}/");  // fish has no braces around names
   for (const Name& name : kNames) {
-    const std::string expected =
-        testing::StrHash(md5, testing::ReadFile(dir_ / ("home/" + name.file))) + "  " +
-        dir_ / ("home/" + name.file);
-    for (const std::string start : {"~/", "$HOME/", "${HOME}/", "\"$HOME/"}) {
-      const std::string typed = start + (start.starts_with('"') ? name.quoted : name.bare);
+    // fish escapes a "~" or "$" with a completion that rewrites what was
+    // typed; there, what is typed stops before a pattern character.
+    if (Fish() && name.fish_bare.find('[') != std::string::npos) continue;
+    for (const std::string& start : starts) {
+      const std::string typed = start + (Fish() ? name.fish_bare : name.bare);
       for (const std::string command : {"md5sum ", "digest md5sum "}) {
-        const std::string shown = bash.Type(command + typed + name.tabs);
-        EXPECT_EQ(DigestLines(shown), std::vector<std::string>{expected})
-            << "typed: " << command << typed << "\n"
-            << shown;
-        const std::string completed = LastCommand(bash);
-        EXPECT_TRUE(completed.starts_with(command + start.substr(0, start.size() - 1)))
-            << typed << " became " << completed;
+        const InteractiveShell::Typed run = shell->Type(command + typed + name.tabs);
+        EXPECT_EQ(DigestLines(run.shown),
+                  std::vector<std::string>{Expected(md5, "home", name.file, true)})
+            << "typed: " << command << typed << "\nran: " << run.ran << "\n"
+            << run.shown;
+        EXPECT_TRUE(run.ran.starts_with(command + start)) << typed << " became " << run.ran;
       }
     }
   }
 }
 
-// A value that the program would read as a pattern (a home directory named
-// with "[") cannot stay as typed: the completion writes it out escaped.
-TEST_F(RealShellCompletionTest, PatternInAVariableIsWrittenOut) {
+// A value that the program would read as a pattern (a directory named with
+// "[") cannot stay as typed: the completion writes it out, escaped.
+TEST_P(CompletionTest, PatternInAVariableIsWrittenOut) {
   dir_.MakeDir("w[1]");
   dir_.WriteFile("w[1]/x[1].txt", "x");
-  testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
-  bash.Type("export W=" + dir_ / "w[1]");
-  const std::string shown = bash.Type("md5sum $W/x\t");
-  const std::string expected =
-      testing::StrHash(*FindTool("md5sum"), "x") + "  " + dir_ / "w[1]/x[1].txt";
-  EXPECT_EQ(DigestLines(shown), std::vector<std::string>{expected}) << shown;
-  EXPECT_EQ(LastCommand(bash).find("$W"), std::string::npos);
+  auto shell =
+      Shell(Fish() ? "set -gx W " + dir_ / "w[1]" + "\n" : "export W=" + dir_ / "w[1]" + "\n");
+  const InteractiveShell::Typed run = shell->Type("md5sum $W/x\t");
+  if (Fish()) {
+    // fish would escape the "$": it offers only the value written out,
+    // which matches nothing typed, so the line stays and names no file.
+    EXPECT_EQ(run.ran, "md5sum $W/x");
+    EXPECT_EQ(DigestLines(run.shown), std::vector<std::string>{}) << run.shown;
+    return;
+  }
+  EXPECT_EQ(DigestLines(run.shown),
+            std::vector<std::string>{testing::StrHash(*FindTool("md5sum"), "x") + "  " +
+                                     dir_ / "w[1]/x[1].txt"})
+      << run.ran << "\n"
+      << run.shown;
+  EXPECT_EQ(run.ran.find("$W"), std::string::npos) << run.ran;
 }
 
-// After -install, -install= and --install=, directories only: never the
-// file of the same prefix beside them. bash leaves a ~ after "=" alone and
-// the program takes its directory as it is, so there ~ is written out.
-TEST_F(RealShellCompletionTest, InstallerDirectories) {
-  dir_.MakeDir("work/bin");
-  dir_.WriteFile("work/bina", "");
-  dir_.MakeDir("home/bin");
-  dir_.WriteFile("home/bina", "");
-  testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
-  const struct {
+// What is typed before the word being completed may hold any character;
+// a name may hold a newline.
+TEST_P(CompletionTest, NonAsciiTextBeforeAndNewlinesInNames) {
+  dir_.MakeDir("work/\xc3\xbc");  // ü
+  dir_.WriteFile("work/\xc3\xbc/[1].txt", "u");
+  dir_.WriteFile("work/new\nline", "n");
+  auto shell = Shell();
+  const Tool md5 = *FindTool("md5sum");
+  const std::string bare = Fish() ? "x[" : "x\\[";
+  InteractiveShell::Typed run = shell->Type("md5sum \xc3\xa9t\xc3\xa9.txt " + bare + "\t");
+  EXPECT_EQ(DigestLines(run.shown),
+            (std::vector<std::string>{Expected(md5, "work", "x[1].txt", false),
+                                      Expected(md5, "work", "\xc3\xa9t\xc3\xa9.txt", false)}))
+      << run.ran << "\n"
+      << run.shown;
+  run = shell->Type("md5sum \xc3\xbc/" + std::string(Fish() ? "[" : "\\[") + "\t");
+  EXPECT_EQ(DigestLines(run.shown),
+            std::vector<std::string>{Expected(md5, "work", "\xc3\xbc/[1].txt", false)})
+      << run.ran << "\n"
+      << run.shown;
+  // One name, whose line spans two lines of output.
+  run = shell->Type("md5sum new\t");
+  EXPECT_NE(run.shown.find(testing::StrHash(md5, "n") + "  new\nline\n"), std::string::npos)
+      << run.ran << "\n"
+      << run.shown;
+}
+
+// After -install, -install= and --install=, directories only, never the file
+// of the same prefix beside them; after a bare "=", the only directory. The
+// shells leave a ~ after "=" alone and the program takes its directory as
+// it is, so there ~ is written out. Each completed line is read before it
+// runs, so that a wrong completion cannot make links anywhere else.
+TEST_P(CompletionTest, InstallerDirectories) {
+  for (const std::string top : {"work", "home"}) {
+    dir_.MakeDir(top + "/bin");
+    dir_.WriteFile(top + "/bina", "");
+  }
+  dir_.MakeDir("work/only");
+  dir_.MakeDir("work/only/deep");
+  dir_.WriteFile("work/only/deepfile", "");
+  auto shell = Shell();
+  struct Case {
     std::string typed, completed, directory;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"-install b", "-install bin/", dir_ / "work/bin/"},
       {"-install=b", "-install=bin/", dir_ / "work/bin/"},
       {"--install=b", "--install=bin/", dir_ / "work/bin/"},
       {"-install ~/b", "-install ~/bin/", dir_ / "home/bin/"},
-      {"-install=~/b", "-install=" + dir_ / "home/bin/", dir_ / "home/bin/"},
       {"--install=$HOME/b", "--install=$HOME/bin/", dir_ / "home/bin/"},
   };
-  for (const auto& c : cases) {
-    const std::string shown = bash.Type("digest " + c.typed + "\t");
-    EXPECT_EQ(LastCommand(bash), "digest " + c.completed) << shown;
-    const std::string line = "为 " + c.directory + "md5sum\t<<===>>\t";
-    EXPECT_NE(shown.find(line), std::string::npos) << c.typed << "\n" << shown;
-    for (const Tool& tool : HashNames) unlink((c.directory + std::string(tool.name)).c_str());
+  // fish offers nothing where it would have to escape the "~".
+  if (!Fish())
+    cases.push_back({"-install=~/b", "-install=" + dir_ / "home/bin/", dir_ / "home/bin/"});
+  for (const Case& c : cases) {
+    for (const std::string command : {"digest ", "md5sum "}) {
+      const std::string completed = Completed(*shell, command + c.typed + "\t");
+      ASSERT_EQ(completed, command + c.completed);
+      const InteractiveShell::Typed run = shell->Type(completed);
+      const std::string line = "为 " + c.directory + "md5sum\t<<===>>\t";
+      EXPECT_NE(run.shown.find(line), std::string::npos) << c.typed << "\n" << run.shown;
+      for (const Tool& tool : HashNames) unlink((c.directory + std::string(tool.name)).c_str());
+    }
+  }
+  shell->Type("cd only");
+  for (const std::string typed : {"-install=", "--install=", "-install "}) {
+    EXPECT_EQ(Completed(*shell, "md5sum " + typed + "\t"), "md5sum " + typed + "deep/");
   }
 }
 
 // Options complete in both spellings, before the tool name and under the
-// tool names.
-TEST_F(RealShellCompletionTest, LongOptions) {
-  testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
+// tool names; tool names after digest.
+TEST_P(CompletionTest, OptionsAndToolNames) {
+  auto shell = Shell();
   for (const char* typed : {"digest --aut", "digest -aut", "md5sum --aut"}) {
-    const std::string shown = bash.Type(std::string(typed) + "\t");
-    EXPECT_NE(shown.find("welcome to our website "), std::string::npos) << typed << "\n" << shown;
+    const InteractiveShell::Typed run = shell->Type(std::string(typed) + "\t");
+    EXPECT_NE(run.shown.find("welcome to our website "), std::string::npos) << typed << "\n"
+                                                                            << run.shown;
   }
+  EXPECT_EQ(Completed(*shell, "digest sha3sum51\t"), "digest sha3sum512");
+  EXPECT_EQ(Completed(*shell, "digest -- sha1\t"), "digest -- sha1sum");
 }
 
 // Listed on a second TAB, names appear as the user knows them; what TAB
-// inserts stays escaped.
-TEST_F(RealShellCompletionTest, ListsShowNamesAsTheyAre) {
-  testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
-  const std::string shown = bash.Type("md5sum ~/x\t\t");
-  EXPECT_NE(shown.find("x[1].txt "), std::string::npos) << shown;
-  EXPECT_NE(shown.find("x1.txt "), std::string::npos) << shown;
+// inserts stays escaped. (fish's list shows what it would insert.)
+TEST_P(CompletionTest, ListsShowNamesAsTheyAre) {
+  if (Fish()) GTEST_SKIP() << "fish lists the candidates as they are inserted";
+  auto shell = Shell();
+  const std::string shown = shell->TypeWithoutRunning("md5sum ~/x\t\t");
+  EXPECT_NE(shown.find("x[1].txt"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("x1.txt"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("\\["), std::string::npos) << shown;
 }
 
-// Where a name leads to another program, it completes as it did before our
-// file was loaded (bash-completion's file names), decided at each TAB.
-TEST_F(RealShellCompletionTest, OtherProgramsOfTheSameNameKeepTheirCompletion) {
-  testing::InteractiveBash bash(dir_ / "rc", dir_ / "work");
-  bash.Type("export PATH=" + dir_ / "other" + ":$PATH");
-  EXPECT_NE(bash.Type("sha256sum x\\[\t").find("<x[1].txt>\n"), std::string::npos);
-  EXPECT_NE(bash.Type("sha256sum 'it\t").find("<it's>\n"), std::string::npos);
-  bash.Type("export PATH=" + dir_ / "prefix/" DIGEST_TOOL_DIR + ":$PATH");
-  const std::string shown = bash.Type("sha256sum x\\[\t");
-  EXPECT_EQ(DigestLines(shown).size(), 1u) << shown;
+// Where a name leads to another program, it completes as that shell
+// completes it without this program (options of the system's md5sum),
+// decided at each TAB; and as this program again once it leads here.
+TEST_P(CompletionTest, OtherProgramsOfTheSameNameKeepTheirCompletion) {
+  auto shell = Shell();
+  shell->Type(Fish() ? "set -gx PATH " + dir_ / "other" + " $PATH"
+                     : "export PATH=" + dir_ / "other" + ":$PATH");
+  const InteractiveShell::Typed run = shell->Type("md5sum --ch\t");
+  EXPECT_NE(run.shown.find("<--check>\n"), std::string::npos) << run.ran << "\n" << run.shown;
+  shell->Type(Fish() ? "set -gx PATH " + prefix_ + "/" DIGEST_TOOL_DIR " $PATH"
+                     : "export PATH=" + prefix_ + "/" DIGEST_TOOL_DIR ":$PATH");
+  const InteractiveShell::Typed ours = shell->Type("md5sum 'x[\t");
+  EXPECT_EQ(DigestLines(ours.shown),
+            std::vector<std::string>{Expected(*FindTool("md5sum"), "work", "x[1].txt", false)})
+      << ours.ran << "\n"
+      << ours.shown;
 }
+
+// A symbolic link named after a tool selects no tool (Linux resolves the
+// link, and the program reads the name of the file it leads to), so after
+// it comes a tool name, as after digest.
+TEST_P(CompletionTest, SymbolicLinkNamedAfterAToolExpectsAToolName) {
+  dir_.MakeDir("links");
+  ASSERT_EQ(
+      symlink((prefix_ + "/" DIGEST_TOOL_DIR "/digest").c_str(), (dir_ / "links/md5sum").c_str()),
+      0);
+  auto shell = Shell(Fish() ? "set -gx PATH " + dir_ / "links" + " $PATH\n"
+                            : "export PATH=" + dir_ / "links" + ":$PATH\n");
+  EXPECT_EQ(Completed(*shell, "md5sum sha3sum25\t"), "md5sum sha3sum256");
+  const InteractiveShell::Typed run = shell->Type("md5sum sha256sum 'x[\t");
+  EXPECT_EQ(DigestLines(run.shown),
+            std::vector<std::string>{Expected(*FindTool("sha256sum"), "work", "x[1].txt", false)})
+      << run.ran << "\n"
+      << run.shown;
+}
+
+// Completion reads what a word holds and never runs it: after TAB on each
+// of these words, no file has been made.
+TEST_P(CompletionTest, NeverRunsWhatAWordHolds) {
+  auto shell = Shell();
+  std::vector<std::string> words = {
+      "~$(touch ran)/",          "~`touch ran`/",   "$(touch ran)/", "${HOME:-$(touch ran)}/",
+      "-install=~$(touch ran)/", "\"$(touch ran)/", "$(touch ran)"};
+  if (Fish()) words.insert(words.end(), {"(touch ran)/", "~(touch ran)/", "\"(touch ran)\"/"});
+  for (const std::string& word : words) {
+    for (const std::string command : {"md5sum ", "digest ", "digest md5sum "}) {
+      shell->TypeWithoutRunning(command + word + "\t");
+      EXPECT_NE(access((dir_ / "work/ran").c_str(), F_OK), 0) << command << word << " ran";
+      unlink((dir_ / "work/ran").c_str());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, CompletionTest,
+                         ::testing::Values(Kind::kBash, Kind::kZsh, Kind::kFish),
+                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+
+// bash under the settings that change how words are read and matched: the
+// completion sets them aside while it runs.
+class BashSettingsTest : public CompletionTest {};
+
+TEST_P(BashSettingsTest, EveryFormUnderTheUsersSettings) {
+  const std::vector<std::pair<std::string, std::string>> settings = {
+      {"set -u", "C.UTF-8"},
+      {"shopt -s failglob nullglob extglob nocaseglob nocasematch dotglob", "C.UTF-8"},
+      {"set -o vi", "C.UTF-8"},
+      {"set -f", "C"},
+      {"", "C"},
+  };
+  const Tool md5 = *FindTool("md5sum");
+  for (const auto& [setting, locale] : settings) {
+    auto shell = Shell(setting + "\n", locale);
+    for (const Name& name : kNames) {
+      if (locale == "C" && name.file.find('\xc3') != std::string::npos) continue;
+      for (const std::string& typed : {name.bare, "'" + name.quoted, "~/" + name.bare}) {
+        const bool home = typed.starts_with("~/");
+        const InteractiveShell::Typed run = shell->Type("md5sum " + typed + name.tabs);
+        EXPECT_EQ(DigestLines(run.shown),
+                  std::vector<std::string>{Expected(md5, home ? "home" : "work", name.file, home)})
+            << setting << " " << locale << ": typed " << typed << "\nran: " << run.ran << "\n"
+            << run.shown;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bash, BashSettingsTest, ::testing::Values(Kind::kBash),
+                         [](const auto& info) { return InteractiveShell::Name(info.param); });
 
 }  // namespace
 }  // namespace digest

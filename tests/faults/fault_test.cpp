@@ -22,6 +22,7 @@
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "text/pattern.h"
+#include "tools/hash_names.h"
 
 namespace digest {
 namespace {
@@ -325,8 +326,8 @@ TEST_F(AllocationFailureTest, Installer) {
     return lines;
   };
   const Outcome whole = testing::Run(make());
-  ASSERT_EQ(made_lines(whole.out), 9) << whole.out;
-  ASSERT_EQ(links(), 9);
+  ASSERT_EQ(made_lines(whole.out), static_cast<int>(HashNames.size())) << whole.out;
+  ASSERT_EQ(links(), static_cast<int>(HashNames.size()));
   AtEveryAllocation(make, [&](const Outcome& outcome, unsigned long k) {
     EXPECT_EQ(links(), made_lines(outcome.out)) << "allocation " << k << ":\n" << outcome.out;
   });

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/known_answers.h"
@@ -34,21 +36,23 @@ class InstallTest : public ::testing::Test {
     return testing::Run(inv);
   }
 
-  // The nine messages for links in `directory` (ending in "/"); `made` tells
-  // for each tool whether its link is reported as created.
-  std::string Messages(const std::string& directory, std::vector<bool> made) const {
+  // The messages for links in `directory` (ending in "/"), one per tool in
+  // table order; `made` tells for a tool's name whether its link is reported
+  // as created.
+  using Made = std::function<bool(std::string_view tool)>;
+  std::string Messages(const std::string& directory, const Made& made) const {
     std::string text;
-    for (std::size_t i = 0; i < HashNames.size(); ++i) {
-      text += "为 " + directory + std::string(HashNames[i].name) + "\t<<===>>\t" + exe_ +
-              (made[i] ? " 创建了硬链接\n" : " 创建链接错误\n");
+    for (const Tool& tool : HashNames) {
+      text += "为 " + directory + std::string(tool.name) + "\t<<===>>\t" + exe_ +
+              (made(tool.name) ? " 创建了硬链接\n" : " 创建链接错误\n");
     }
     return text;
   }
 
   testing::TempDir dir_;
   const std::string exe_ = dir_ / "bin/digest";
-  const std::vector<bool> all_made_ = std::vector<bool>(9, true);
-  const std::vector<bool> none_made_ = std::vector<bool>(9, false);
+  const Made all_made_ = [](std::string_view) { return true; };
+  const Made none_made_ = [](std::string_view) { return false; };
 };
 
 TEST_F(InstallTest, NineHardLinksThenNineFailures) {
@@ -69,9 +73,8 @@ TEST_F(InstallTest, NineHardLinksThenNineFailures) {
 
 TEST_F(InstallTest, ExistingNameIsLeftUntouched) {
   dir_.WriteFile("target/sha1sum", "keep");
-  std::vector<bool> made = all_made_;
-  made[1] = false;
-  EXPECT_EQ(Install(dir_ / "target").out, Messages(dir_ / "target/", made));
+  EXPECT_EQ(Install(dir_ / "target").out,
+            Messages(dir_ / "target/", [](std::string_view tool) { return tool != "sha1sum"; }));
   EXPECT_EQ(testing::ReadFile(dir_ / "target/sha1sum"), "keep");
 }
 
@@ -121,9 +124,9 @@ TEST_F(InstallTest, ExecutableNamedAfterATool) {
   const std::string md5sum = dir_ / "bin/md5sum";
   const Outcome outcome = testing::RunIn(dir_, {"bin/md5sum", "-install", dir_ / "bin"});
   std::string expected;
-  for (std::size_t i = 0; i < HashNames.size(); ++i) {
-    expected += "为 " + dir_ / "bin/" + std::string(HashNames[i].name) + "\t<<===>>\t" + md5sum +
-                (i == 0 ? " 创建链接错误\n" : " 创建了硬链接\n");
+  for (const Tool& tool : HashNames) {
+    expected += "为 " + dir_ / "bin/" + std::string(tool.name) + "\t<<===>>\t" + md5sum +
+                (tool.name == "md5sum" ? " 创建链接错误\n" : " 创建了硬链接\n");
   }
   EXPECT_EQ(outcome.out, expected);
 }

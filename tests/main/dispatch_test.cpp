@@ -25,12 +25,17 @@ class DispatchTest : public ::testing::Test {
   testing::TempDir dir_;
 };
 
+// Standard input, and a file named after the tool given as first argument.
 TEST_F(DispatchTest, EveryToolByItsOwnNameAndByFirstArgument) {
+  dir_.WriteFile("a.txt", "abc");
   for (const Tool& tool : HashNames) {
     const std::string name(tool.name);
     const std::string expected = std::string(AnswersFor(name).abc) + "\n";
     EXPECT_EQ(RunAs({name}).out, expected) << name;
     EXPECT_EQ(RunAs({"digest", name}).out, expected) << name;
+    const Outcome file = RunAs({"digest", name, "a.txt"});
+    EXPECT_EQ(file.out, std::string(AnswersFor(name).abc) + "  a.txt\n") << name;
+    EXPECT_EQ(file.status, 0) << name;
   }
 }
 
@@ -77,13 +82,6 @@ TEST_F(DispatchTest, LongExecutablePath) {
     const std::string path = directory + name;
     EXPECT_EQ(RunAs({path}).out, std::string(AnswersFor(name).abc) + "\n") << path.size();
   }
-}
-
-TEST_F(DispatchTest, ToolAsFirstArgumentWithFiles) {
-  dir_.WriteFile("a.txt", "abc");
-  const Outcome outcome = RunAs({"digest", "sha256sum", "a.txt"});
-  EXPECT_EQ(outcome.out, std::string(AnswersFor("sha256sum").abc) + "  a.txt\n");
-  EXPECT_EQ(outcome.status, 0);
 }
 
 }  // namespace

@@ -96,16 +96,25 @@ TEST(InstallRulesTest, HonoursDestdir) {
   EXPECT_NE(access("/opt/digest-test", F_OK), 0) << "installed outside DESTDIR";
 }
 
-// As man renders it in a UTF-8 locale, and in the C locale (ASCII alone),
-// where the installer's Chinese messages have no glyphs.
+// The man page of an install as man renders it, for the output device
+// `device` ("utf8" or "ascii"), in lines long enough that no path is cut.
+Outcome RenderManPage(const std::string& prefix, const std::string& device) {
+  testing::Invocation inv;
+  inv.executable = "/bin/sh";
+  inv.argv = {"sh", "-c", "gzip -dc \"$0\" | groff -ww -man -t -rLL=400n -rHY=0 -P-cbou -T \"$1\"",
+              prefix + "/share/man/man1/digest.1.gz", device};
+  inv.environment = {{"LC_ALL", "C"}, {"LANG", std::nullopt}};
+  return testing::Run(inv);
+}
+
+// Rendered as man renders it in a UTF-8 locale, and in the C locale (ASCII
+// alone), where the installer's Chinese messages have no glyphs.
 TEST(InstallRulesTest, ManPageRendersWithoutWarnings) {
+  ASSERT_EQ(access("/usr/bin/groff", X_OK), 0) << "no groff (package groff-base)";
+  testing::TempDir dir;
+  ASSERT_EQ(CmakeInstall(dir / "prefix").status, 0);
   for (const std::string device : {"utf8", "ascii"}) {
-    testing::Invocation inv;
-    inv.executable = "/usr/bin/groff";
-    inv.argv = {"groff", "-ww", "-man", "-t", "-T", device, DIGEST_SOURCE_DIR "/doc/digest.1"};
-    inv.environment = {{"LC_ALL", "C"}, {"LANG", std::nullopt}};
-    ASSERT_EQ(access(inv.executable.c_str(), X_OK), 0) << "no groff (package groff-base)";
-    const Outcome outcome = testing::Run(inv);
+    const Outcome outcome = RenderManPage(dir / "prefix", device);
     EXPECT_EQ(outcome.status, 0) << device;
     EXPECT_EQ(outcome.err, "") << device;
     const bool ascii = std::all_of(outcome.out.begin(), outcome.out.end(),
@@ -117,6 +126,33 @@ TEST(InstallRulesTest, ManPageRendersWithoutWarnings) {
       EXPECT_NE(outcome.out.find("\xe4\xb8\xba"), std::string::npos) << "no \u4E3A";
     }
   }
+}
+
+// The man page and the completion's set-up file name the directories of
+// their own install, whatever the prefix (here one with a blank, which the
+// lines to copy quote), and the version of the build.
+TEST(InstallRulesTest, DocumentsNameTheirOwnInstall) {
+  testing::TempDir dir;
+  const std::string prefix = dir / "a prefix";
+  ASSERT_EQ(CmakeInstall(prefix).status, 0);
+  const std::string page = RenderManPage(prefix, "utf8").out;
+  const std::string quoted = "'" + prefix + "/";
+  const std::string tool_dir = std::string(DIGEST_TOOL_DIR);
+  for (const std::string& line : {
+           "export PATH=" + quoted + tool_dir + "':$PATH",
+           "source " + quoted + "share/digest/completion.bash'",
+           "fpath=(" + quoted + "share/zsh/vendor-completions' $fpath)",
+           "set -p fish_complete_path " + quoted + "share/fish/vendor_completions.d'",
+           prefix + "/share/doc/digest/README.md",
+           std::string("digest ") + DIGEST_VERSION,
+       }) {
+    EXPECT_NE(page.find(line), std::string::npos) << line << "\n" << page;
+  }
+  EXPECT_EQ(page.find("/usr/local"), std::string::npos) << page;
+  const std::string setup = testing::ReadFile(prefix + "/share/digest/completion.bash");
+  EXPECT_NE(setup.find("#   source " + quoted + "share/digest/completion.bash'\n"),
+            std::string::npos)
+      << setup;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // empty message, "abc", the 448-bit message and a million "a", per tool.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -78,12 +80,15 @@ inline const KnownAnswers kAnswers[] = {
      "266a8aa18ace8282a0e0db596c90b0a7b87"},
 };
 
-// The answers for a tool name of the table.
+// The answers for a tool name of the table. A name without any fails the
+// test, and its answers are empty, so that no digest matches them.
 inline const KnownAnswers& AnswersFor(std::string_view tool) {
   for (const KnownAnswers& a : kAnswers) {
     if (tool == a.tool) return a;
   }
-  return kAnswers[0];
+  ADD_FAILURE() << "no known answers for the tool " << tool;
+  static const KnownAnswers kNone{"", "", "", "", ""};
+  return kNone;
 }
 
 }  // namespace digest::testing

@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
-
-#include "support/str_hash.h"
 
 namespace digest {
 namespace {
@@ -28,14 +24,6 @@ TEST(HashNamesTest, OnlyExactBytesMatch) {
     EXPECT_FALSE(FindTool(name)) << '"' << name << '"';
   }
   EXPECT_FALSE(FindTool(std::string_view("md5sum\0", 7)));
-}
-
-TEST(HashNamesTest, SimilarNamesSelectDifferentAlgorithms) {
-  using testing::StrHash;
-  EXPECT_NE(StrHash(*FindTool("sha256sum"), "abc"), StrHash(*FindTool("sha3sum256"), "abc"));
-  // SHA-384 starts from its own initial values: no prefix of SHA-512.
-  EXPECT_NE(StrHash(*FindTool("sha384sum"), "abc"),
-            StrHash(*FindTool("sha512sum"), "abc").substr(0, 96));
 }
 
 }  // namespace

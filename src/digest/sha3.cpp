@@ -1,57 +1,11 @@
-#include "digest/keccak.h"
+#include "digest/sha3.h"
 
 #include <algorithm>
-#include <iterator>
-#include <utility>
 
-#include "digest/keccak_test_helper.h"
 #include "digest/keccak_variants.h"
 
 namespace digest {
 namespace {
-
-bool Always() { return true; }
-#if defined(__x86_64__)
-bool HasBmi2() { return __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2"); }
-#endif
-
-// Slowest first: the last one that runs here is the one chosen.
-struct Entry {
-  KeccakVariant variant;
-  bool (*runs_here)();
-};
-constexpr Entry kEntries[] = {
-    {{"portable", PermutePortable, AbsorbPortable}, Always},
-#if defined(__x86_64__)
-    {{"bmi2", PermuteBmi2, AbsorbBmi2}, HasBmi2},
-#endif
-};
-
-struct Supported {
-  KeccakVariant variants[std::size(kEntries)];
-  std::size_t count = 0;
-};
-
-// The CPU is asked once; every later call reads the answer.
-const Supported& SupportedHere() {
-  static const Supported supported = [] {
-    Supported result;
-    for (const Entry& entry : kEntries) {
-      if (entry.runs_here()) result.variants[result.count++] = entry.variant;
-    }
-    return result;
-  }();
-  return supported;
-}
-
-// Set by ScopedKeccakVariant alone.
-const KeccakVariant* variant_for_testing = nullptr;
-
-const KeccakVariant& ChosenVariant() {
-  if (variant_for_testing != nullptr) return *variant_for_testing;
-  const Supported& supported = SupportedHere();
-  return supported.variants[supported.count - 1];
-}
 
 // XORs `size` bytes into the state from byte `offset` on.
 void XorBytes(std::uint64_t* lanes, std::size_t offset, const unsigned char* bytes,
@@ -63,18 +17,8 @@ void XorBytes(std::uint64_t* lanes, std::size_t offset, const unsigned char* byt
 
 }  // namespace
 
-std::span<const KeccakVariant> SupportedKeccakVariants() {
-  const Supported& supported = SupportedHere();
-  return {supported.variants, supported.count};
-}
-
-ScopedKeccakVariant::ScopedKeccakVariant(const KeccakVariant& variant)
-    : previous_(std::exchange(variant_for_testing, &variant)) {}
-
-ScopedKeccakVariant::~ScopedKeccakVariant() { variant_for_testing = previous_; }
-
 Sha3::Sha3(std::size_t digest_length)
-    : variant_(&ChosenVariant()),
+    : variant_(&ChosenKeccakVariant()),
       digest_length_(static_cast<std::uint8_t>(digest_length)),
       rate_(static_cast<std::uint8_t>(200 - 2 * digest_length)),
       position_(0) {}

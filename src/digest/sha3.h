@@ -10,8 +10,8 @@ namespace digest {
 struct KeccakVariant;
 
 // An incremental SHA3-224, -256, -384 or -512 digest, on the fastest Keccak
-// variant that this machine runs, chosen once. Plain data: copying it copies
-// the digest's state.
+// variant that this machine runs. Plain data: copying it copies the
+// digest's state.
 class Sha3 {
  public:
   static constexpr std::size_t kMaxDigestLength = 64;

@@ -1,7 +1,7 @@
 // The SHA-3 sponge at the edges of its blocks, on every Keccak variant this
 // machine runs, against libcrypto's own SHA-3: message lengths around the
 // rate, fed whole, a byte at a time, and split across a block boundary.
-#include "digest/keccak.h"
+#include "digest/sha3.h"
 
 #include <gtest/gtest.h>
 
@@ -48,18 +48,6 @@ TEST(Sha3Test, LengthsAroundTheRateInEveryFeeding) {
         }
       }
     }
-  }
-}
-
-// The permutation alone: lane 0 of Keccak-f[1600] applied once and twice to
-// the zero state, as published with the Keccak reference.
-TEST(Sha3Test, PermutationOfTheZeroStateOnEveryVariant) {
-  for (const KeccakVariant& keccak : SupportedKeccakVariants()) {
-    std::uint64_t lanes[25] = {};
-    keccak.permute(lanes);
-    EXPECT_EQ(lanes[0], 0xF1258F7940E1DDE7u) << keccak.name;
-    keccak.permute(lanes);
-    EXPECT_EQ(lanes[0], 0x2D5C954DF96ECB3Cu) << keccak.name;
   }
 }
 

@@ -1,0 +1,173 @@
+#include "support/interactive_shell.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace digest::testing {
+namespace {
+
+constexpr char kPrompt[] = "READY> ";
+constexpr char kContinuation[] = "MORE> ";
+// Around the command line that the shell shows after running it.
+constexpr char kRanStart = '\x1e';
+constexpr char kRanEnd = '\x1f';
+
+// The start-up lines of the harness: a prompt to wait for, a continuation
+// prompt that tells an open quote, and the command line after each command.
+std::string HarnessLines(InteractiveShell::Kind kind) {
+  switch (kind) {
+    case InteractiveShell::Kind::kBash:
+      return "PS1='READY> '\nPS2='MORE> '\nHISTFILE=/dev/null\n"
+             "PROMPT_COMMAND='printf \"\\036%s\\037\\n\" \"$(history 1)\"'\n";
+    case InteractiveShell::Kind::kZsh:
+      return "PS1='READY> '\nPS2='MORE> '\nbindkey -e\n"
+             "preexec() { __digest_test_ran=$1 }\n"
+             "precmd() { print -r -- $'\\036'\"${__digest_test_ran-}\"$'\\037'; "
+             "__digest_test_ran= }\n";
+    case InteractiveShell::Kind::kFish:
+      return "set -g fish_greeting\n"
+             "function fish_prompt; echo -n 'READY> '; end\n"
+             "function __digest_test_ran --on-event fish_postexec\n"
+             "  printf '\\036%s\\037\\n' \"$argv\"\nend\n";
+  }
+  return "";
+}
+
+std::string StartUpFile(InteractiveShell::Kind kind, const std::string& home) {
+  switch (kind) {
+    case InteractiveShell::Kind::kBash: return home + "/.bashrc";
+    case InteractiveShell::Kind::kZsh: return home + "/.zshrc";
+    case InteractiveShell::Kind::kFish: return home + "/.config/fish/config.fish";
+  }
+  return "";
+}
+
+}  // namespace
+
+const char* InteractiveShell::Name(Kind kind) {
+  switch (kind) {
+    case Kind::kBash: return "bash";
+    case Kind::kZsh: return "zsh";
+    case Kind::kFish: return "fish";
+  }
+  return "";
+}
+
+InteractiveShell::InteractiveShell(
+    Kind kind, const std::string& home, const std::string& directory, const std::string& user_lines,
+    const std::vector<std::pair<std::string, std::string>>& environment)
+    : kind_(kind) {
+  const std::string rc = StartUpFile(kind, home);
+  std::filesystem::create_directories(std::filesystem::path(rc).parent_path());
+  std::ofstream(rc) << HarnessLines(kind) << user_lines;
+  const std::string shell = std::string("/usr/bin/") + Name(kind);
+  if (access(shell.c_str(), X_OK) != 0) {
+    ADD_FAILURE() << "no " << shell << " (Debian package " << Name(kind) << ")";
+    return;
+  }
+  pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+  if (pid_ == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    // No escape sequences to read past, no user's own key bindings, and the
+    // shells' own files kept in the home directory given.
+    setenv("TERM", "dumb", 1);
+    setenv("INPUTRC", "/dev/null", 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("ZDOTDIR", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    execl(shell.c_str(), Name(kind), "-i", nullptr);
+    _exit(127);
+  }
+  if (pid_ < 0) {
+    ADD_FAILURE() << "forkpty failed: errno " << errno;
+    return;
+  }
+  EXPECT_TRUE(ReadUntil(kPrompt, 0, 20)) << Name(kind) << " showed no prompt:\n" << shown_;
+}
+
+InteractiveShell::~InteractiveShell() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (terminal_ >= 0) close(terminal_);
+}
+
+bool InteractiveShell::ReadUntil(const std::string& marker, std::size_t from, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    if (shown_.find(marker, from) != std::string::npos) return true;
+    if (shown_.find(kContinuation, from) != std::string::npos) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || terminal_ < 0) return false;
+    pollfd request{terminal_, POLLIN, 0};
+    if (poll(&request, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = read(terminal_, buffer, sizeof buffer);
+    if (got == 0 || (got < 0 && errno != EINTR)) return false;  // the shell is gone
+    for (ssize_t i = 0; i < got; ++i) {
+      if (buffer[i] != '\r') shown_ += buffer[i];
+    }
+    // Even on a dumb terminal zsh and fish switch bracketed paste on and
+    // off around each command line: "ESC [ ? 2004 h" and "... l".
+    for (const char* sequence : {"\x1b[?2004h", "\x1b[?2004l"}) {
+      for (std::size_t at; (at = shown_.find(sequence, from)) != std::string::npos;) {
+        shown_.erase(at, 8);
+      }
+    }
+  }
+}
+
+InteractiveShell::Typed InteractiveShell::Type(const std::string& keys, int seconds) {
+  Typed typed;
+  const std::size_t from = shown_.size();
+  const std::string line = keys + "\r";
+  if (terminal_ < 0 ||
+      write(terminal_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+    ADD_FAILURE() << "cannot type at the terminal";
+    return typed;
+  }
+  // The command line shown after the command ran, then the next prompt.
+  const bool ran = ReadUntil(std::string(1, kRanEnd), from, seconds);
+  const std::size_t end = shown_.find(kRanEnd, from);
+  if (!ran || !ReadUntil(kPrompt, end, seconds)) {
+    ADD_FAILURE() << "the shell was not ready again after typing " << keys << ":\n"
+                  << shown_.substr(from);
+    if (write(terminal_, "\x03", 1) != 1) ADD_FAILURE() << "cannot send Ctrl-C";
+    ReadUntil(kPrompt, shown_.size(), 5);
+    typed.shown = shown_.substr(from);
+    return typed;
+  }
+  const std::size_t start = shown_.rfind(kRanStart, end);
+  typed.ran = shown_.substr(start + 1, end - start - 1);
+  // bash's history puts the entry's number before the line; bash and fish
+  // keep the blank after a completed word.
+  if (kind_ == Kind::kBash) {
+    typed.ran.erase(0, typed.ran.find_first_not_of(" 0123456789"));
+  }
+  typed.ran.erase(typed.ran.find_last_not_of(' ') + 1);
+  typed.shown = shown_.substr(from, start - from);
+  return typed;
+}
+
+std::string InteractiveShell::TypeWithoutRunning(const std::string& keys, int seconds) {
+  const Typed typed = Type(keys + "\x15true", seconds);
+  EXPECT_EQ(typed.ran, "true") << "typed " << keys << ":\n" << typed.shown;
+  return typed.shown;
+}
+
+}  // namespace digest::testing
