@@ -4,7 +4,13 @@
 Each comparison runs the two commands in alternating rounds (ours, theirs,
 ours, theirs, ...) so that drifts of a shared machine hit both alike, then
 reports median times and the ratio ours/theirs (lower is better for us).
+Start-up is measured apart, every program in strict alternation run by run:
+each tool, the system's md5sum, and the floor programs that the benchmark
+build makes (bench/startup_floor.cpp).
+Prints Markdown; with --data, also writes the figures that bench/chart.sh
+draws as tab-separated files in that directory.
 Usage: bench/compare.py --build BUILD_DIR [--rounds N] [--size-mib N] [--names N]
+                        [--startup-runs N] [--data DIR]
 """
 import argparse
 import json
@@ -16,6 +22,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 
 
@@ -37,6 +44,7 @@ def read_tools(build):
 ALGORITHMS = {}  # tool name -> libcrypto's algorithm name, from the build
 TOOLS = []
 SYSTEM = {}  # the system's own tools of the same names, by full path: a PATH may lead to ours
+SYSTEM_MD5SUM = "md5sum (the system's)"
 
 
 def hyperfine_times(commands, runs, shell, cwd=None):
@@ -125,18 +133,73 @@ def ms(seconds):
     return f"{seconds * 1000:.1f}"
 
 
+def startup_times(commands, runs):
+    """Median wall time (s) of each command (an argument list) on empty input,
+    `runs` runs each, one of each in turn, so that every drift of a shared
+    machine hits them all alike. Each is started directly, without a shell."""
+    null = os.open(os.devnull, os.O_RDWR)
+    actions = [(os.POSIX_SPAWN_DUP2, null, fd) for fd in (0, 1, 2)]
+    times = [[] for _ in commands]
+    for round_ in range(runs + 20):  # the first 20 warm the caches
+        for i, command in enumerate(commands):
+            start = time.perf_counter()
+            pid = os.posix_spawn(command[0], command, os.environ, file_actions=actions)
+            _, status = os.waitpid(pid, 0)
+            elapsed = time.perf_counter() - start
+            if status != 0:
+                sys.exit(f"{' '.join(command)} failed")
+            if round_ >= 20:
+                times[i].append(elapsed)
+    os.close(null)
+    return [statistics.median(t) for t in times]
+
+
+def machine():
+    """The machine the figures come from, in one line."""
+    cpu = "unknown CPU"
+    for line in open("/proc/cpuinfo"):
+        if line.startswith("model name"):
+            cpu = line.split(":", 1)[1].strip()
+            break
+    flags = open("/proc/cpuinfo").read()
+    features = ", ".join(f for f in ("sha_ni", "avx2", "avx512f") if f" {f}" in flags)
+    system = ""
+    if os.path.exists("/etc/os-release"):
+        for line in open("/etc/os-release"):
+            if line.startswith("PRETTY_NAME="):
+                system = line.split("=", 1)[1].strip().strip('"') + ", "
+    return (f"{cpu} ({features}), {os.cpu_count()} cores, {system}{platform.system()} "
+            f"{platform.release()}")
+
+
+def write_table(path, header, rows):
+    """A tab-separated file: the header line, then one line per row; "-"
+    stands for a figure that does not exist."""
+    with open(path, "w") as f:
+        f.write("\t".join(header) + "\n")
+        for row in rows:
+            f.write("\t".join("-" if v is None else (f"{v * 1000:.3f}" if isinstance(v, float)
+                                                      else str(v)) for v in row) + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--size-mib", type=int, default=1024)
     parser.add_argument("--names", type=int, default=300000)
+    parser.add_argument("--startup-runs", type=int, default=1000)
+    parser.add_argument("--data")
     args = parser.parse_args()
     ALGORITHMS.update(read_tools(args.build))
     TOOLS.extend(ALGORITHMS)
     SYSTEM.update({t: f"/usr/bin/{t}" for t in TOOLS if os.access(f"/usr/bin/{t}", os.X_OK)})
     digest = os.path.abspath(os.path.join(args.build, "digest"))
     minimal = os.path.abspath(os.path.join(args.build, "bench", "minimal_loop"))
+    floors = {name: os.path.abspath(os.path.join(args.build, "bench", program)) for name, program in
+              (("floor", "startup_floor"), ("floor + libcrypto", "startup_floor_libcrypto"),
+               ("floor + malloc", "startup_floor_malloc"),
+               ("floor + libstdc++", "startup_floor_libstdcxx"))}
 
     root = tempfile.mkdtemp(prefix="digest-bench.")
     try:
@@ -158,11 +221,13 @@ def main():
             print(f"  {case:24} {tool:11} vs {versus:22} {ms(result[0]):>9} {ms(result[1]):>9}"
                   f" {result[2]:6.2f}", file=sys.stderr, flush=True)
 
+        print(f"measuring start-up ({args.startup_runs} runs of each)", file=sys.stderr)
+        programs = dict(floors)
+        programs[SYSTEM_MD5SUM] = SYSTEM["md5sum"]
+        programs.update({tool: ours[tool] for tool in TOOLS})
+        startup = dict(zip(programs, startup_times([[p] for p in programs.values()],
+                                                   args.startup_runs)))
         print("measuring (median ms: ours, theirs, ratio)", file=sys.stderr)
-        # Start-up: every tool on empty input against the system's md5sum,
-        # 100 runs a round.
-        for tool in TOOLS:
-            row("empty stdin", tool, "md5sum", compare(ours[tool], SYSTEM["md5sum"], args.rounds, 100))
         row("empty stdin", "md5sum", "openssl dgst -md5",
             compare(ours["md5sum"], "openssl dgst -md5", args.rounds, 40))
         for tool in SYSTEM:
@@ -203,8 +268,12 @@ def main():
             row("10,000 files of 1 KiB", tool, tool,
                 compare(f"{ours[tool]} *", f"{SYSTEM[tool]} {small_files}", args.rounds, 3,
                         cwd=small))
+        for tool in TOOLS:
+            row("10,000 files of 1 KiB", tool, f"openssl dgst -{ALGORITHMS[tool]}",
+                compare(f"{ours[tool]} *", f"openssl dgst -{ALGORITHMS[tool]} {small_files}",
+                        args.rounds, 3, cwd=small))
 
-        faults = {"md5sum (the system's)": minor_faults([SYSTEM["md5sum"]])}
+        faults = {SYSTEM_MD5SUM: minor_faults([SYSTEM["md5sum"]])}
         for tool in TOOLS:
             faults[tool] = minor_faults([ours[tool]])
 
@@ -239,15 +308,15 @@ def main():
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
-    cpu = "unknown CPU"
-    for line in open("/proc/cpuinfo"):
-        if line.startswith("model name"):
-            cpu = line.split(":", 1)[1].strip()
-            break
-    flags = open("/proc/cpuinfo").read()
-    features = ", ".join(f for f in ("sha_ni", "avx2", "avx512f") if f" {f}" in flags)
-    print(f"Machine: {cpu} ({features}), {os.cpu_count()} cores, {platform.system()} "
-          f"{platform.release()}; {args.rounds} alternating rounds per comparison.\n")
+    print(f"Machine: {machine()}; {args.rounds} alternating rounds per comparison.\n")
+    print(f"Start-up, an empty run ({args.startup_runs} runs of each, in strict alternation; "
+          "medians):\n")
+    print("| program | ms | × floor | × md5sum |")
+    print("|---|---:|---:|---:|")
+    for name, seconds in startup.items():
+        print(f"| {name} | {seconds * 1000:.3f} | {seconds / startup['floor']:.3f} | "
+              f"{seconds / startup[SYSTEM_MD5SUM]:.3f} |")
+    print()
     print("| case | tool | against | ours (ms) | theirs (ms) | ours/theirs |")
     print("|---|---|---|---:|---:|---:|")
     for case, tool, versus, m, o, ratio in rows:
@@ -267,6 +336,23 @@ def main():
     print("|---|---:|---:|")
     for case, seconds, kib in lists:
         print(f"| {case} | {ms(seconds)} | {kib} |")
+
+    if args.data:
+        os.makedirs(args.data, exist_ok=True)
+        with open(os.path.join(args.data, "machine.txt"), "w") as f:
+            f.write(f"{machine()}\n")
+        write_table(os.path.join(args.data, "startup.tsv"), ["program", "ms"],
+                    [(name, seconds) for name, seconds in startup.items()])
+        times = {(case, tool, versus): m for case, tool, versus, m, o, ratio in rows}
+        theirs = {(case, tool, versus): o for case, tool, versus, m, o, ratio in rows}
+        for case, name in ((f"{size} file", "file"), ("10,000 files of 1 KiB", "small_files")):
+            table = []
+            for tool in TOOLS:
+                versus_openssl = (case, tool, f"openssl dgst -{ALGORITHMS[tool]}")
+                table.append((tool, times[versus_openssl], theirs.get((case, tool, tool)),
+                              theirs[versus_openssl]))
+            write_table(os.path.join(args.data, f"{name}.tsv"),
+                        ["tool", "ours_ms", "coreutils_ms", "openssl_ms"], table)
 
 
 if __name__ == "__main__":

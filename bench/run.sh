@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the release executable and the benchmark programs, then measures:
 # the digest type in process (Google Benchmark) and whole commands against
-# the system's tools (hyperfine). Prints Markdown; progress goes to stderr.
-#   bench/run.sh [--rounds N] [--size-mib N] [--names N]
+# the system's tools and the floor of an empty run (hyperfine and strict
+# alternation). Prints Markdown; progress goes to stderr. The figures that
+# BENCHMARKS.md charts go to bench/results/, and bench/chart.sh draws them.
+#   bench/run.sh [--rounds N] [--size-mib N] [--names N] [--startup-runs N]
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 cd "$root"
@@ -18,4 +20,5 @@ echo '```'
 echo
 echo "## Whole commands"
 echo
-python3 bench/compare.py --build build/bench "$@"
+python3 bench/compare.py --build build/bench --data bench/results "$@"
+bench/chart.sh

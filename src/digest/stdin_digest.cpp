@@ -10,7 +10,11 @@
 namespace digest {
 
 void PrintStdinDigest(const Tool& tool) {
-  TrimmedStreamDigest stream(tool);
+  // In static storage: on the stack it would not fit the smallest stack a
+  // user can set (ulimit -s 32), and from the heap, at this size, it would
+  // be mapped and unmapped for each run, a twentieth of an empty run's time.
+  alignas(64) static char storage[TrimmedStreamDigest::kStorageSize];
+  TrimmedStreamDigest stream(tool, storage);
   HintLongSequentialRead(kStandardInput);
   for (;;) {
     const std::span<char> space = stream.Space();

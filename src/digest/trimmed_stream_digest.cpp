@@ -7,19 +7,18 @@
 
 namespace digest {
 
-TrimmedStreamDigest::TrimmedStreamDigest(const Tool& tool)
-    : hasher_(tool),
-      buffer_(new char[kCarryRoom + kReadSize]) {}  // left unfilled, as reads fill it
+TrimmedStreamDigest::TrimmedStreamDigest(const Tool& tool, std::span<char, kStorageSize> storage)
+    : hasher_(tool), buffer_(storage.data()) {}
 
-std::span<char> TrimmedStreamDigest::Space() { return {buffer_.get() + kCarryRoom, kReadSize}; }
+std::span<char> TrimmedStreamDigest::Space() { return {buffer_ + kCarryRoom, kReadSize}; }
 
 void TrimmedStreamDigest::Append(std::size_t size) {
   // The carried bytes sit right before the read area: one contiguous text.
-  Take({buffer_.get() + kCarryRoom - carry_, carry_ + size}, false);
+  Take({buffer_ + kCarryRoom - carry_, carry_ + size}, false);
 }
 
 std::string TrimmedStreamDigest::FinishHex() {
-  Take({buffer_.get() + kCarryRoom - carry_, carry_}, true);
+  Take({buffer_ + kCarryRoom - carry_, carry_}, true);
   return before_run_ ? before_run_->FinishHex() : hasher_.FinishHex();
 }
 
@@ -44,7 +43,7 @@ void TrimmedStreamDigest::Take(std::string_view text, bool at_end) {
     }
   }
   carry_ = open;
-  std::memmove(buffer_.get() + kCarryRoom - open, text.data() + text.size() - open, open);
+  std::memmove(buffer_ + kCarryRoom - open, text.data() + text.size() - open, open);
 }
 
 }  // namespace digest

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,7 +26,17 @@ class TrimmedStreamDigest {
  public:
   static constexpr std::size_t kReadSize = std::size_t{1} << 17;
 
-  explicit TrimmedStreamDigest(const Tool& tool);
+ private:
+  // Room before the read area for the up to three bytes of a character that
+  // a read boundary cut; 64 keeps the read area aligned.
+  static constexpr std::size_t kCarryRoom = 64;
+
+ public:
+  // What the stream reads into: the carry room, then the read area.
+  static constexpr std::size_t kStorageSize = kCarryRoom + kReadSize;
+
+  // `storage` is the caller's, and the stream's until it ends.
+  TrimmedStreamDigest(const Tool& tool, std::span<char, kStorageSize> storage);
 
   // Where the next piece is to be read: kReadSize bytes of room.
   std::span<char> Space();
@@ -39,15 +48,11 @@ class TrimmedStreamDigest {
   std::string FinishHex();
 
  private:
-  // Room before the read area for the up to three bytes of a character that
-  // a read boundary cut; 64 keeps the read area aligned.
-  static constexpr std::size_t kCarryRoom = 64;
-
   void Take(std::string_view text, bool at_end);
 
   Hasher hasher_;
   std::optional<Hasher> before_run_;  // set while the stream so far ends in white space
-  std::unique_ptr<char[]> buffer_;    // carry room, then the read area
+  char* buffer_;                      // carry room, then the read area
   std::size_t carry_ = 0;             // bytes cut at the last read boundary
   bool leading_ = true;               // no unit other than white space seen yet
 };

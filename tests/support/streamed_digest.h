@@ -18,7 +18,8 @@ namespace digest::testing {
 // each piece further cut to the room the stream offers.
 inline std::string DigestInPieces(const Tool& tool, std::string_view input,
                                   std::vector<std::size_t> cuts) {
-  TrimmedStreamDigest stream(tool);
+  std::vector<char> storage(TrimmedStreamDigest::kStorageSize);
+  TrimmedStreamDigest stream(tool, std::span<char, TrimmedStreamDigest::kStorageSize>(storage));
   cuts.push_back(input.size());
   std::size_t pos = 0;
   for (const std::size_t cut : cuts) {

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Draws the charts of BENCHMARKS.md from the figures that bench/run.sh
+# wrote into bench/results/ (tab-separated, with the machine they came from
+# in machine.txt), as SVG beside them. The same figures give the same bytes:
+# gnuplot's svg terminal writes no date.
+#   bench/chart.sh
+set -euo pipefail
+source "$(dirname "$0")/../scripts/common.sh"
+cd "$root/bench/results"
+need_packages gnuplot-nox gawk
+
+machine="$(cat machine.txt)"
+floor="$(awk -F'\t' '$1 == "floor" { print $2 }' startup.tsv)"
+md5sum="$(awk -F'\t' '$1 == "md5sum (the system'"'"'s)" { print $2 }' startup.tsv)"
+
+gnuplot <<GNUPLOT
+set terminal svg size 900,440 font "sans,12" noenhanced
+set datafile separator "\t"
+set datafile missing "-"
+set style data histogram
+set style histogram clustered gap 1
+set style fill solid 0.85 border -1
+set boxwidth 0.9
+set key above
+set bmargin 7
+set grid ytics
+set ylabel "time, ours / theirs (below 1: ours is faster)"
+set xtics rotate by -30 nomirror
+set yrange [0:*]
+set arrow 1 from graph 0, first 1 to graph 1, first 1 nohead dashtype 2 linewidth 1.5
+
+set output "file.svg"
+set title "Digest of a 1 GiB file in the page cache, against coreutils and openssl dgst\n${machine}"
+plot "file.tsv" skip 1 using (\$2/\$3):xtic(1) title "against coreutils (none for SHA-3)" linecolor rgb "#4c72b0", \
+     "" skip 1 using (\$2/\$4) title "against openssl dgst" linecolor rgb "#dd8452"
+
+set output "small_files.svg"
+set title "Digests of 10,000 files of 1 KiB, one run, against coreutils and openssl dgst\n${machine}"
+plot "small_files.tsv" skip 1 using (\$2/\$3):xtic(1) title "against coreutils (none for SHA-3)" linecolor rgb "#4c72b0", \
+     "" skip 1 using (\$2/\$4) title "against openssl dgst" linecolor rgb "#dd8452"
+
+set output "startup.svg"
+set title "Start-up: an empty run, against the system's md5sum and against the floor\n${machine}"
+set ylabel "time, program / reference (below 1: faster)"
+plot "startup.tsv" skip 1 using (\$2/${md5sum}):xtic(1) title "against md5sum (the system's)" linecolor rgb "#4c72b0", \
+     "" skip 1 using (\$2/${floor}) title "against the floor (reads, writes one line)" linecolor rgb "#55a868"
+GNUPLOT
