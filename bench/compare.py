@@ -199,7 +199,8 @@ def main():
     floors = {name: os.path.abspath(os.path.join(args.build, "bench", program)) for name, program in
               (("floor", "startup_floor"), ("floor + libcrypto", "startup_floor_libcrypto"),
                ("floor + malloc", "startup_floor_malloc"),
-               ("floor + libstdc++", "startup_floor_libstdcxx"))}
+               ("floor + libstdc++", "startup_floor_libstdcxx"),
+               ("floor + all + the run's calls", "startup_floor_all"))}
 
     root = tempfile.mkdtemp(prefix="digest-bench.")
     try:
