@@ -26,32 +26,44 @@ packages=("${packages_build[@]}" "${packages_test[@]}")
 need_packages "${packages[@]}"
 jobs="$(nproc)"
 
-echo "== formatting" >&2
+# step NAME: ends the step before (saying how long it took) and begins NAME.
+step_name="" step_start=$SECONDS
+step() {
+  [ -z "$step_name" ] || echo "== $step_name: $((SECONDS - step_start)) s" >&2
+  step_name="$1" step_start=$SECONDS
+  [ -z "$1" ] || echo "== $1" >&2
+}
+
+step formatting
 scripts/check-format.sh
 
-echo "== release build and tests" >&2
+step "release build and tests"
 cmake --preset test >/dev/null
 cmake --build --preset test --parallel "$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs" ${quick:+-LE 'slow|package'}
-[ -n "$quick" ] && exit 0
+if [ -n "$quick" ]; then
+  step ""
+  exit 0
+fi
 
-echo "== plain build" >&2
+step "plain build"
 scripts/check-plain-build.sh
 
-echo "== fuzzers" >&2
+step fuzzers
 scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
 
-echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer" >&2
+step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
-echo "== tests built by clang with libc++" >&2
+step "tests built by clang with libc++"
 cmake --preset clang-libc++ >/dev/null
 cmake --build --preset clang-libc++ --parallel "$jobs"
 ctest --test-dir build/clang-libc++ --output-on-failure -j"$jobs" -LE 'slow|package'
 
-echo "== other architectures under qemu-user" >&2
+step "other architectures under qemu-user"
 scripts/test-cross.sh
+step ""
