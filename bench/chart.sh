@@ -32,12 +32,12 @@ set arrow 1 from graph 0, first 1 to graph 1, first 1 nohead dashtype 2 linewidt
 set output "file.svg"
 set title "Digest of a 1 GiB file in the page cache, against coreutils and openssl dgst\n${machine}"
 plot "file.tsv" skip 1 using (\$2/\$3):xtic(1) title "against coreutils (none for SHA-3)" linecolor rgb "#4c72b0", \
-     "" skip 1 using (\$2/\$4) title "against openssl dgst" linecolor rgb "#dd8452"
+     "" skip 1 using (\$4/\$5) title "against openssl dgst" linecolor rgb "#dd8452"
 
 set output "small_files.svg"
 set title "Digests of 10,000 files of 1 KiB, one run, against coreutils and openssl dgst\n${machine}"
 plot "small_files.tsv" skip 1 using (\$2/\$3):xtic(1) title "against coreutils (none for SHA-3)" linecolor rgb "#4c72b0", \
-     "" skip 1 using (\$2/\$4) title "against openssl dgst" linecolor rgb "#dd8452"
+     "" skip 1 using (\$4/\$5) title "against openssl dgst" linecolor rgb "#dd8452"
 
 set output "startup.svg"
 set title "Start-up: an empty run, against the system's md5sum and against the floor\n${machine}"

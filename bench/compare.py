@@ -344,16 +344,18 @@ def main():
             f.write(f"{machine()}\n")
         write_table(os.path.join(args.data, "startup.tsv"), ["program", "ms"],
                     [(name, seconds) for name, seconds in startup.items()])
-        times = {(case, tool, versus): m for case, tool, versus, m, o, ratio in rows}
-        theirs = {(case, tool, versus): o for case, tool, versus, m, o, ratio in rows}
+        # Each ratio from the two sides of one comparison, measured in the
+        # same alternating rounds: ours is measured anew against each.
+        pairs = {(case, tool, versus): (m, o) for case, tool, versus, m, o, ratio in rows}
         for case, name in ((f"{size} file", "file"), ("10,000 files of 1 KiB", "small_files")):
             table = []
             for tool in TOOLS:
-                versus_openssl = (case, tool, f"openssl dgst -{ALGORITHMS[tool]}")
-                table.append((tool, times[versus_openssl], theirs.get((case, tool, tool)),
-                              theirs[versus_openssl]))
+                coreutils = pairs.get((case, tool, tool), (None, None))
+                openssl = pairs[(case, tool, f"openssl dgst -{ALGORITHMS[tool]}")]
+                table.append((tool, *coreutils, *openssl))
             write_table(os.path.join(args.data, f"{name}.tsv"),
-                        ["tool", "ours_ms", "coreutils_ms", "openssl_ms"], table)
+                        ["tool", "ours_vs_coreutils_ms", "coreutils_ms", "ours_vs_openssl_ms",
+                         "openssl_ms"], table)
 
 
 if __name__ == "__main__":
