@@ -1,8 +1,8 @@
 // The least a program can do for an empty run of a digest tool: read
 // standard input to its end and write one line. Linked as the digest
-// executable is (libstdc++ and libgcc static, full RELRO), and built four
-// ways, each adding one thing that the digest executable holds, so that the
-// benchmark shows what each costs a run that has no work to do:
+// executable is (libstdc++ and libgcc static, full RELRO), and built five
+// ways, as it is and with more of what the digest executable holds, so that
+// the benchmark shows what each costs a run that has no work to do:
 //   startup_floor            nothing more: the floor
 //   startup_floor_libcrypto  libcrypto's SHA-256, with the CPU probe that
 //                            libcrypto runs at start

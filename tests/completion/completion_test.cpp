@@ -132,12 +132,7 @@ class CompletionTest : public ::testing::TestWithParam<Kind> {
   // the README's lines; then `more`.
   std::unique_ptr<InteractiveShell> Shell(const std::string& more = "",
                                           const std::string& locale = "C.UTF-8") {
-    std::string lines;
-    if (GetParam() == Kind::kFish) {
-      lines = "set -gx PATH " + prefix_ + "/bin $PATH\n";
-    } else {
-      lines = "export PATH=" + prefix_ + "/bin:$PATH\n";
-    }
+    std::string lines = PathFirst(prefix_ + "/bin") + "\n";
     if (GetParam() == Kind::kBash) lines += std::string("source ") + kBashCompletion + "\n";
     lines += ReadmeLines(GetParam(), prefix_) + more;
     return std::make_unique<InteractiveShell>(
@@ -162,6 +157,11 @@ class CompletionTest : public ::testing::TestWithParam<Kind> {
   }
 
   bool Fish() const { return GetParam() == Kind::kFish; }
+
+  // The line, in this shell, that puts `directory` first on PATH.
+  std::string PathFirst(const std::string& directory) const {
+    return Fish() ? "set -gx PATH " + directory + " $PATH" : "export PATH=" + directory + ":$PATH";
+  }
 
   testing::TempDir dir_;
   const std::string prefix_ = dir_ / "prefix";
@@ -340,12 +340,10 @@ TEST_P(CompletionTest, ListsShowNamesAsTheyAre) {
 // decided at each TAB; and as this program again once it leads here.
 TEST_P(CompletionTest, OtherProgramsOfTheSameNameKeepTheirCompletion) {
   auto shell = Shell();
-  shell->Type(Fish() ? "set -gx PATH " + dir_ / "other" + " $PATH"
-                     : "export PATH=" + dir_ / "other" + ":$PATH");
+  shell->Type(PathFirst(dir_ / "other"));
   const InteractiveShell::Typed run = shell->Type("md5sum --ch\t");
   EXPECT_NE(run.shown.find("<--check>\n"), std::string::npos) << run.ran << "\n" << run.shown;
-  shell->Type(Fish() ? "set -gx PATH " + prefix_ + "/" DIGEST_TOOL_DIR " $PATH"
-                     : "export PATH=" + prefix_ + "/" DIGEST_TOOL_DIR ":$PATH");
+  shell->Type(PathFirst(prefix_ + "/" DIGEST_TOOL_DIR));
   const InteractiveShell::Typed ours = shell->Type("md5sum 'x[\t");
   EXPECT_EQ(DigestLines(ours.shown),
             std::vector<std::string>{Expected(*FindTool("md5sum"), "work", "x[1].txt", false)})
@@ -361,8 +359,7 @@ TEST_P(CompletionTest, SymbolicLinkNamedAfterAToolExpectsAToolName) {
   ASSERT_EQ(
       symlink((prefix_ + "/" DIGEST_TOOL_DIR "/digest").c_str(), (dir_ / "links/md5sum").c_str()),
       0);
-  auto shell = Shell(Fish() ? "set -gx PATH " + dir_ / "links" + " $PATH\n"
-                            : "export PATH=" + dir_ / "links" + ":$PATH\n");
+  auto shell = Shell(PathFirst(dir_ / "links") + "\n");
   EXPECT_EQ(Completed(*shell, "md5sum sha3sum25\t"), "md5sum sha3sum256");
   const InteractiveShell::Typed run = shell->Type("md5sum sha256sum 'x[\t");
   EXPECT_EQ(DigestLines(run.shown),

@@ -36,17 +36,21 @@ class InstallTest : public ::testing::Test {
     return testing::Run(inv);
   }
 
-  // The messages for links in `directory` (ending in "/"), one per tool in
-  // table order; `made` tells for a tool's name whether its link is reported
-  // as created.
+  // The messages for links in `directory` (ending in "/") to `executable`,
+  // one per tool in table order; `made` tells for a tool's name whether its
+  // link is reported as created.
   using Made = std::function<bool(std::string_view tool)>;
-  std::string Messages(const std::string& directory, const Made& made) const {
+  std::string Messages(const std::string& directory, const Made& made,
+                       const std::string& executable) const {
     std::string text;
     for (const Tool& tool : HashNames) {
-      text += "为 " + directory + std::string(tool.name) + "\t<<===>>\t" + exe_ +
+      text += "为 " + directory + std::string(tool.name) + "\t<<===>>\t" + executable +
               (made(tool.name) ? " 创建了硬链接\n" : " 创建链接错误\n");
     }
     return text;
+  }
+  std::string Messages(const std::string& directory, const Made& made) const {
+    return Messages(directory, made, exe_);
   }
 
   testing::TempDir dir_;
@@ -123,12 +127,8 @@ TEST_F(InstallTest, NoDirectoryMeansNoOutput) {
 TEST_F(InstallTest, ExecutableNamedAfterATool) {
   const std::string md5sum = dir_ / "bin/md5sum";
   const Outcome outcome = testing::RunIn(dir_, {"bin/md5sum", "-install", dir_ / "bin"});
-  std::string expected;
-  for (const Tool& tool : HashNames) {
-    expected += "为 " + dir_ / "bin/" + std::string(tool.name) + "\t<<===>>\t" + md5sum +
-                (tool.name == "md5sum" ? " 创建链接错误\n" : " 创建了硬链接\n");
-  }
-  EXPECT_EQ(outcome.out, expected);
+  const Made all_but_itself = [](std::string_view tool) { return tool != "md5sum"; };
+  EXPECT_EQ(outcome.out, Messages(dir_ / "bin/", all_but_itself, md5sum));
 }
 
 TEST_F(InstallTest, AnotherFileSystemFailsEveryLink) {

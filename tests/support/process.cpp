@@ -158,6 +158,11 @@ bool ProgramEmulated() {
       return false;
     }
     const pid_t pid = fork();
+    if (pid < 0) {
+      ADD_FAILURE() << "fork failed";
+      for (const int fd : {started[0], started[1], input[0], input[1]}) close(fd);
+      return false;
+    }
     if (pid == 0) {
       dup2(input[0], 0);
       const int null = open("/dev/null", O_WRONLY);
