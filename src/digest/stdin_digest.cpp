@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "digest/read_ahead.h"
 #include "digest/trimmed_stream_digest.h"
 #include "os/raw_io.h"
+#include "os/read_hints.h"
 #include "os/standard_streams.h"
 
 namespace digest {
@@ -15,10 +17,14 @@ void PrintStdinDigest(const Tool& tool) {
   // be mapped and unmapped for each run, a twentieth of an empty run's time.
   alignas(64) static char storage[TrimmedStreamDigest::kStorageSize];
   TrimmedStreamDigest stream(tool, storage);
-  HintLongSequentialRead(kStandardInput);
+  ReadAhead reader;
+  const std::optional<HintStatus> status = StatusForHints(kStandardInput);
+  if (status) HintSequential(kStandardInput, *status);
+  reader.Begin(kStandardInput, std::nullopt,
+               status && status->regular ? std::optional(status->size) : std::nullopt);
   for (;;) {
     const std::span<char> space = stream.Space();
-    const std::optional<std::size_t> got = ReadSome(kStandardInput, space.data(), space.size());
+    const std::optional<std::size_t> got = reader.Read(space.data(), space.size());
     if (!got) return;
     if (*got == 0) break;
     stream.Append(*got);

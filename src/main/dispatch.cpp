@@ -8,6 +8,7 @@
 #include "digest/file_hash.h"
 #include "digest/file_list.h"
 #include "digest/hasher.h"
+#include "digest/read_ahead.h"
 #include "digest/stdin_digest.h"
 #include "install/author_information.h"
 #include "install/install_shortcut.h"
@@ -44,7 +45,10 @@ void Dispatch(const Options& options) {
   if (files.empty()) return;
   // One digest context serves every file of the run.
   Hasher hasher(*tool);
-  for (const std::string& file : files) FileHash(hasher, file);
+  ReadAhead reader(files);
+  for (std::size_t turn = 0; turn < files.size(); ++turn) {
+    FileHash(hasher, files[turn], reader.Turn(turn));
+  }
 }
 
 }  // namespace digest

@@ -10,7 +10,9 @@ namespace digest {
 struct FileStatus {
   std::uint64_t device;
   std::uint64_t inode;
+  std::uint64_t size;  // in bytes; what a regular file holds
   bool directory;
+  bool regular;
 };
 
 // The status of the open file `fd`; nullopt when it cannot be read.

@@ -69,16 +69,21 @@ std::optional<std::size_t> ReadSome(int fd, void* buffer, std::size_t size) {
   return static_cast<std::size_t>(got);
 }
 
-void HintLongSequentialRead(int fd) {
-  // A hint that fails changes nothing but the speed: even ENOMEM is no
-  // reason to end the run here.
-  RetryInterrupted([&] {
-    // posix_fadvise returns its error instead of setting errno.
-    const int error = ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    if (error != 0) errno = error;
-    return error != 0 ? -1 : 0;
-  });
-  RetryInterrupted([&] { return ::fcntl(fd, F_SETPIPE_SZ, 1 << 20); });
+ReadInMemory ReadSomeInMemory(int fd, void* buffer, std::size_t size) {
+  iovec vector{buffer, size};
+  // Offset -1: at the file's position, which the read moves on, as read() does.
+  const ssize_t got =
+      RetryOrExitOutOfMemory([&] { return ::preadv2(fd, &vector, 1, -1, RWF_NOWAIT); });
+  if (got >= 0) return {ReadInMemory::kRead, static_cast<std::size_t>(got)};
+  switch (errno) {
+    case EAGAIN: return {ReadInMemory::kWouldWait};
+    // A kernel before 4.14, a file system without the flag, an emulator
+    // that lacks the call.
+    case EOPNOTSUPP:
+    case EINVAL:
+    case ENOSYS: return {ReadInMemory::kNotSupported};
+    default: return {ReadInMemory::kFailed};
+  }
 }
 
 }  // namespace digest

@@ -40,10 +40,21 @@ std::optional<UniqueFd> OpenForReading(const std::string& path, int flags = 0);
 // input; nullopt when the read fails.
 std::optional<std::size_t> ReadSome(int fd, void* buffer, std::size_t size);
 
-// Tells the kernel that `fd` will be read to its end: a file's pages are read
-// ahead in larger steps, and a pipe of 1 MiB instead of 64 KiB lets its
-// writer run ahead, so the two processes switch far less often. Either hint
-// fails harmlessly where it does not apply.
-void HintLongSequentialRead(int fd);
+// What a read that may not wait for the device gave.
+struct ReadInMemory {
+  enum Outcome {
+    kRead,          // `count` bytes, fewer where the rest is not in memory; 0 at the end
+    kWouldWait,     // nothing of what comes next is in memory yet
+    kNotSupported,  // the kernel or the file system cannot tell: read as usual
+    kFailed,        // the read failed
+  } outcome;
+  std::size_t count = 0;
+};
+
+// Reads up to `size` bytes from the regular file `fd` at its position, as
+// ReadSome does, but only what is in memory already (preadv2 with
+// RWF_NOWAIT): whether a read would wait for the device tells the caller
+// that asking ahead for what comes next is worth its cost.
+ReadInMemory ReadSomeInMemory(int fd, void* buffer, std::size_t size);
 
 }  // namespace digest

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/page_cache.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -25,12 +26,10 @@ namespace {
 using testing::Invocation;
 using testing::Outcome;
 
-constexpr char kStrace[] = "/usr/bin/strace";
-
 struct Call {
   std::string name;
   int occurrence;  // among the calls of that name since the process began
-  bool hint;       // a read-ahead or pipe-size hint, whose failure changes nothing
+  bool hint;       // a call made for a hint alone, whose failure changes nothing
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -57,18 +56,6 @@ bool IsWholeLinePrefix(const std::string& part, const std::string& whole) {
   return whole.starts_with(part) && (part.empty() || part.back() == '\n');
 }
 
-// `program` run by strace with `options` before it.
-Invocation UnderStrace(Invocation program, const std::vector<std::string>& options) {
-  Invocation traced = program;
-  traced.executable = kStrace;
-  traced.argv = {"strace", "-qq"};
-  traced.argv.insert(traced.argv.end(), options.begin(), options.end());
-  traced.argv.push_back("--");
-  traced.argv.push_back(program.executable);
-  traced.argv.insert(traced.argv.end(), program.argv.begin() + 1, program.argv.end());
-  return traced;
-}
-
 // The calls that the program itself makes: those after the first of main's
 // own (it first asks whether standard input is open, or reports an option
 // error), less the memory calls that the allocation sweep covers. Names as
@@ -90,8 +77,12 @@ std::vector<Call> CallsAfterStartUp(const std::string& log) {
     if (!started) continue;
     bool skipped = false;
     for (const char* memory : kSkipped) skipped = skipped || name == memory;
-    const bool hint = name.find("fadvise64") != std::string::npos ||
-                      line.find("F_SETPIPE_SZ") != std::string::npos;
+    const bool hint =
+        name.find("fadvise64") != std::string::npos ||
+        line.find("F_SETPIPE_SZ") != std::string::npos ||
+        line.find("AT_STATX_DONT_SYNC") != std::string::npos ||
+        (name.find("open") != std::string::npos && line.find("O_NONBLOCK") != std::string::npos) ||
+        name.find("lseek") != std::string::npos;
     if (!skipped) calls.push_back({name, occurrence, hint});
   }
   return calls;
@@ -103,7 +94,7 @@ class SystemCallFaultTest : public ::testing::Test {
     if (testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer makes system calls of its own";
     if (testing::ProgramEmulated())
       GTEST_SKIP() << "strace would see the emulator's calls, not ours";
-    ASSERT_EQ(access(kStrace, X_OK), 0) << "no strace (Debian package strace)";
+    ASSERT_EQ(access(testing::kStrace, X_OK), 0) << "no strace (Debian package strace)";
   }
 
   using Check = std::function<void(const Outcome& faulty, const Outcome& whole, int error)>;
@@ -116,19 +107,21 @@ class SystemCallFaultTest : public ::testing::Test {
       const std::function<void()>& reset = [] {}) {
     const std::string log = dir_ / "calls.log";
     reset();
-    const Outcome whole = testing::Run(UnderStrace(make(), {"-o", log}));
+    const Outcome whole = testing::Run(testing::UnderStrace(make(), {"-o", log}));
     const std::vector<Call> calls = CallsAfterStartUp(testing::ReadFile(log));
     ASSERT_GT(calls.size(), 3u) << scenario << ": no calls found after start-up";
     int runs = 0;
     std::map<std::string, int> names;
+    hints_ = 0;
     for (const Call& call : calls) {
       ++names[call.name];
+      hints_ += call.hint;
       for (const auto& [error, error_name] : kErrors) {
         reset();
-        const Outcome faulty =
-            testing::Run(UnderStrace(make(), {"-o", "/dev/null", "-e", "trace=" + call.name, "-e",
-                                              "inject=" + call.name + ":error=" + error_name +
-                                                  ":when=" + std::to_string(call.occurrence)}));
+        const Outcome faulty = testing::Run(
+            testing::UnderStrace(make(), {"-o", "/dev/null", "-e", "trace=" + call.name, "-e",
+                                          "inject=" + call.name + ":error=" + error_name +
+                                              ":when=" + std::to_string(call.occurrence)}));
         ++runs;
         SCOPED_TRACE(scenario + ": " + call.name + " #" + std::to_string(call.occurrence) +
                      " fails with " + error_name);
@@ -142,8 +135,8 @@ class SystemCallFaultTest : public ::testing::Test {
     }
     std::string list;
     for (const auto& [name, count] : names) list += " " + name + "×" + std::to_string(count);
-    std::printf("%s: %zu calls (%s), 3 errors, %d runs\n", scenario.c_str(), calls.size(),
-                list.c_str() + 1, runs);
+    std::printf("%s: %zu calls (%s), %d of them hints, 3 errors, %d runs\n", scenario.c_str(),
+                calls.size(), list.c_str() + 1, hints_, runs);
   }
 
   // For the digest runs: nothing on standard error; out of memory leaves a
@@ -160,6 +153,7 @@ class SystemCallFaultTest : public ::testing::Test {
   static constexpr std::pair<int, const char*> kErrors[] = {
       {EINTR, "EINTR"}, {ENOMEM, "ENOMEM"}, {EIO, "EIO"}};
   testing::TempDir dir_;
+  int hints_ = 0;  // hint calls among those the last sweep made fail
 };
 
 TEST_F(SystemCallFaultTest, FileList) {
@@ -177,6 +171,31 @@ TEST_F(SystemCallFaultTest, FileList) {
   const auto two_levels = [&] { return testing::ProgramIn(dir_, {"digest", "md5sum", "d*/f*"}); };
   ASSERT_EQ(Lines(testing::Run(two_levels()).out).size(), 4u);
   AtEveryCall("file list, two pattern levels", two_levels, CheckDigestRun);
+}
+
+// Files that are not in memory, so that the first read waits and the rest
+// is read ahead: two of them, a named pipe's place between them taken by
+// a device, and one in a directory.
+TEST_F(SystemCallFaultTest, FilesReadAhead) {
+  dir_.MakeDir("d");
+  const std::vector<std::string> files = {"a.txt", "c.txt", "d/e.txt"};
+  for (const std::string& file : files) dir_.WriteFile(file, std::string(100000, file[0]));
+  ASSERT_EQ(symlink("/dev/null", (dir_ / "b-null").c_str()), 0);
+  const auto evict = [&] {
+    for (const std::string& file : files) {
+      ASSERT_TRUE(testing::EvictFromPageCache(dir_ / file)) << "the page cache keeps " << file;
+    }
+  };
+  if (!testing::EvictFromPageCache(dir_ / files[0])) {
+    GTEST_SKIP() << "the page cache keeps the files here (tmpfs?)";
+  }
+  const auto make = [&] {
+    return testing::ProgramIn(dir_, {"digest", "sha1sum", "*.txt", "b-null", "d/*"});
+  };
+  evict();
+  ASSERT_EQ(Lines(testing::Run(make()).out).size(), 4u);
+  AtEveryCall("files read ahead", make, CheckDigestRun, evict);
+  EXPECT_GE(hints_, 6) << "the files were not read ahead";
 }
 
 // Under a tool's own name, so that the executable's path decides the tool.

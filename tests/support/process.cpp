@@ -66,6 +66,12 @@ namespace {
     const rlimit limit{*inv.stack_limit, *inv.stack_limit};
     if (setrlimit(RLIMIT_STACK, &limit) != 0) _exit(126);
   }
+  if (inv.open_files_limit) {
+    // Only the standard streams stay open for the program.
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    const rlimit limit{*inv.open_files_limit, *inv.open_files_limit};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
+  }
   std::vector<char*> argv;
   for (const std::string& a : inv.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -204,6 +210,17 @@ Invocation ProgramIn(const TempDir& dir, std::vector<std::string> argv, std::str
 
 Outcome RunIn(const TempDir& dir, std::vector<std::string> argv, std::string input) {
   return Run(ProgramIn(dir, std::move(argv), std::move(input)));
+}
+
+Invocation UnderStrace(Invocation program, const std::vector<std::string>& options) {
+  Invocation traced = program;
+  traced.executable = kStrace;
+  traced.argv = {"strace", "-qq"};
+  traced.argv.insert(traced.argv.end(), options.begin(), options.end());
+  traced.argv.push_back("--");
+  traced.argv.push_back(program.executable);
+  traced.argv.insert(traced.argv.end(), program.argv.begin() + 1, program.argv.end());
+  return traced;
 }
 
 int OpenFifoForWriting(const std::string& path, int seconds) {

@@ -27,6 +27,7 @@ struct Invocation {
   bool nonblocking_pipes = false;                    // standard input and output O_NONBLOCK
   std::optional<unsigned long> address_space_limit;  // RLIMIT_AS in bytes
   std::optional<unsigned long> stack_limit;          // RLIMIT_STACK in bytes
+  std::optional<unsigned long> open_files_limit;     // RLIMIT_NOFILE
 };
 
 // AddressSanitizer reserves terabytes of address space, so limits on it
@@ -66,6 +67,11 @@ Invocation ProgramIn(const TempDir& dir, std::vector<std::string> argv, std::str
 
 // Run(ProgramIn(...)).
 Outcome RunIn(const TempDir& dir, std::vector<std::string> argv, std::string input = "");
+
+inline constexpr char kStrace[] = "/usr/bin/strace";
+
+// `program` run by strace with `options` (such as "-o", a log) before it.
+Invocation UnderStrace(Invocation program, const std::vector<std::string>& options);
 
 // Opens the named pipe at `path` for writing as soon as a reader has it open,
 // in blocking mode. Fails the test, instead of hanging, when no reader comes
