@@ -68,6 +68,13 @@ void ReadAhead::Plan() {
   if (!position_ && size_) position_ = PositionForHints(fd_);
   plan_.Begin(index_, position_.value_or(0), position_ ? size_ : std::nullopt);
   planned_ = true;
+  // Through a file longer than a request, the kernel's own read-ahead
+  // goes on between the plan's requests, in steps twice its usual size:
+  // with both, the reads keep up with the digest where the device's own
+  // read-ahead is small (128 KiB) as well as where it is large.
+  if (size_ && *size_ - position_.value_or(0) > ReadAheadPlan::kStep) {
+    HintSequential(fd_, {.regular = true, .pipe = false, .size = *size_});
+  }
 }
 
 void ReadAhead::AskAhead() {

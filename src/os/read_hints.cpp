@@ -62,25 +62,19 @@ void HintWillNeed(int fd, std::uint64_t offset, std::uint64_t length) {
 std::optional<std::uint64_t> HintStartOfFile(const std::string& path, std::uint64_t length,
                                              std::uint64_t step) {
   // The type first: opening a named pipe, a device or a socket can wait, or
-  // do something, and none of them is a file to read ahead.
-  const std::optional<struct statx> before = StatusAt(AT_FDCWD, path.c_str(), 0);
-  if (!before || !S_ISREG(before->stx_mode)) return std::nullopt;
+  // do something, and none of them is a file to read ahead. One made in
+  // its place meanwhile is opened without waiting, and closed again.
+  const std::optional<struct statx> status = StatusAt(AT_FDCWD, path.c_str(), 0);
+  if (!status || !S_ISREG(status->stx_mode)) return std::nullopt;
   const UniqueFd file(RetryInterrupted([&] {
     return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_LARGEFILE);
   }));
   if (file.get() < 0) return std::nullopt;
-  // The same regular file still, and not what replaced it meanwhile.
-  const std::optional<struct statx> opened = StatusAt(file.get(), "", AT_EMPTY_PATH);
-  if (!opened || !S_ISREG(opened->stx_mode) || opened->stx_ino != before->stx_ino ||
-      opened->stx_dev_major != before->stx_dev_major ||
-      opened->stx_dev_minor != before->stx_dev_minor) {
-    return std::nullopt;
-  }
-  const std::uint64_t end = std::min<std::uint64_t>(length, opened->stx_size);
+  const std::uint64_t end = std::min<std::uint64_t>(length, status->stx_size);
   for (std::uint64_t offset = 0; offset < end; offset += step) {
     HintWillNeed(file.get(), offset, std::min(step, end - offset));
   }
-  return opened->stx_size;
+  return status->stx_size;
 }
 
 }  // namespace digest
