@@ -26,18 +26,13 @@ import time
 
 
 
-# libcrypto's names for the digests, by the table's algorithm and length.
-REFERENCE = {"Md5": "MD5", "Sha1": "SHA1", "Sha256": "SHA2-256", "Sha384": "SHA2-384",
-             "Sha512": "SHA2-512"}
-
-
 def read_tools(build):
     """The tools in table order with libcrypto's name for each, from the build's tools.txt."""
     tools = {}
     for line in open(os.path.join(build, "tools.txt")):
         if line.strip() and not line.startswith("#"):
-            name, algorithm, length = line.split()
-            tools[name] = REFERENCE.get(algorithm, f"SHA3-{8 * int(length)}")
+            name, _algorithm, _length, reference = line.split()
+            tools[name] = reference
     return tools
 
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "digest/hasher.h"
+#include "hash/hasher.h"
 #include "support/libcrypto_reference.h"
 #include "tools/hash_names.h"
 
@@ -23,7 +23,7 @@ void BM_Hasher(benchmark::State& state) {
   const std::size_t update = static_cast<std::size_t>(state.range(1));
   state.SetLabel(std::string(tool.name));
   std::vector<unsigned char> buffer(kMessage, 0x5a);
-  digest::Hasher hasher(tool);
+  digest::Hasher hasher(tool.algorithm, tool.digest_length);
   for (auto _ : state) {
     hasher.Restart();
     for (std::size_t at = 0; at < kMessage; at += update) hasher.Update(buffer.data() + at, update);

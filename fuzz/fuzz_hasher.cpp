@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "digest/hasher.h"
 #include "fuzz_check.h"
+#include "hash/hasher.h"
+#include "hash/keccak_test_helper.h"
 #include "support/libcrypto_reference.h"
 #include "support/str_hash.h"
 
@@ -52,9 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<std::string> expected_empty = digest::testing::LibcryptoHex(tool, "");
   FUZZ_CHECK(expected.has_value() && expected_empty.has_value());
   // SHA-3 on every Keccak variant this machine runs.
-  for (const digest::KeccakVariant& keccak : digest::testing::KeccakVariantsFor(tool)) {
+  for (const digest::KeccakVariant& keccak : digest::KeccakVariantsFor(tool.algorithm)) {
     const digest::ScopedKeccakVariant use(keccak);
-    Check(digest::Hasher(tool), message, step, *expected, *expected_empty);
+    Check(digest::Hasher(tool.algorithm, tool.digest_length), message, step, *expected,
+          *expected_empty);
   }
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "support/str_hash.h"
+#include "support/trim.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
 

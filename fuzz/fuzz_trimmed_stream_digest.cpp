@@ -13,6 +13,7 @@
 #include "fuzz_check.h"
 #include "support/str_hash.h"
 #include "support/streamed_digest.h"
+#include "support/trim.h"
 
 using digest::TrimmedStreamDigest;
 

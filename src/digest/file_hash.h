@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "digest/hasher.h"
 #include "digest/read_ahead.h"
+#include "hash/hasher.h"
 
 namespace digest {
 

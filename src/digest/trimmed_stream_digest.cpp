@@ -8,7 +8,7 @@
 namespace digest {
 
 TrimmedStreamDigest::TrimmedStreamDigest(const Tool& tool, std::span<char, kStorageSize> storage)
-    : hasher_(tool), buffer_(storage.data()) {}
+    : hasher_(tool.algorithm, tool.digest_length), buffer_(storage.data()) {}
 
 std::span<char> TrimmedStreamDigest::Space() { return {buffer_ + kCarryRoom, kReadSize}; }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "digest/hasher.h"
+#include "hash/hasher.h"
 #include "tools/hash_names.h"
 
 namespace digest {

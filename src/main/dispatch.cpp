@@ -7,9 +7,9 @@
 
 #include "digest/file_hash.h"
 #include "digest/file_list.h"
-#include "digest/hasher.h"
 #include "digest/read_ahead.h"
 #include "digest/stdin_digest.h"
+#include "hash/hasher.h"
 #include "install/author_information.h"
 #include "install/install_shortcut.h"
 #include "main/get_file_name.h"
@@ -44,7 +44,7 @@ void Dispatch(const Options& options) {
   const std::vector<std::string> files = GetFileList(paths);
   if (files.empty()) return;
   // One digest context serves every file of the run.
-  Hasher hasher(*tool);
+  Hasher hasher(tool->algorithm, tool->digest_length);
   ReadAhead reader(files);
   for (std::size_t turn = 0; turn < files.size(); ++turn) {
     FileHash(hasher, files[turn], reader.Turn(turn));

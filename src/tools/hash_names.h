@@ -6,10 +6,9 @@
 #include <optional>
 #include <string_view>
 
-namespace digest {
+#include "hash/algorithm.h"
 
-// The digest families; SHA-3's members differ by their digest length alone.
-enum class Algorithm { kMd5, kSha1, kSha256, kSha384, kSha512, kSha3 };
+namespace digest {
 
 struct Tool {
   std::string_view name;  // what the executable or the first argument must be
@@ -17,9 +16,12 @@ struct Tool {
   std::size_t digest_length;  // in bytes; the hex digest has twice as many digits
 };
 
-// The table of tools/tools.def, in its order.
+// HashNames: the tool table, the rows of tools/tools.def in their order.
+// The dispatch looks up the executable's name, or the first argument, in
+// it; the digests take their algorithm from the entry found; the installer
+// makes one link per entry, in this order.
 inline constexpr std::array HashNames = {
-#define DIGEST_TOOL(name, algorithm, length) Tool{#name, Algorithm::algorithm, length},
+#define DIGEST_TOOL(name, algorithm, length, reference) Tool{#name, Algorithm::algorithm, length},
 #include "tools/tools.def"
 #undef DIGEST_TOOL
 };

@@ -19,6 +19,7 @@
 #include "support/process.h"
 #include "support/str_hash.h"
 #include "support/temp_dir.h"
+#include "support/trim.h"
 #include "tools/hash_names.h"
 
 namespace digest {

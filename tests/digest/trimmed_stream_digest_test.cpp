@@ -15,6 +15,7 @@
 #include "support/str_hash.h"
 #include "support/streamed_digest.h"
 #include "support/temp_dir.h"
+#include "support/trim.h"
 
 namespace digest {
 namespace {

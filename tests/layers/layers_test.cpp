@@ -1,6 +1,7 @@
 // The folders of src/ are layers. src/text holds pure functions, src/os
-// every system call, src/tools the table; src/digest and src/install build
-// on those three, and src/main on all. A folder includes its own headers
+// every system call; src/hash the digest algorithms, on text; src/tools the
+// table, which names their algorithms; src/digest and src/install build on
+// those, and src/main on all. A folder includes its own headers
 // and those of layers below it, never one of its own layer or above (so no
 // two include each other), and only src/os includes a system header: so
 // that nothing else can make a system call, and text can be fuzzed as it is.
@@ -11,6 +12,9 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "hash/keccak_test_helper.h"
+#include "support/temp_dir.h"
 
 namespace digest {
 namespace {
@@ -23,9 +27,9 @@ struct Layer {
 };
 
 const std::map<std::string, Layer> kLayers = {
-    {"text", {0, {}}},    {"os", {0, {}}},
-    {"tools", {0, {}}},   {"digest", {1, {"openssl/", "cpuid.h"}}},
-    {"install", {1, {}}}, {"main", {2, {}}},
+    {"text", {0, {}}},  {"os", {0, {}}},     {"hash", {1, {"openssl/", "cpuid.h"}}},
+    {"tools", {2, {}}}, {"digest", {3, {}}}, {"install", {3, {}}},
+    {"main", {4, {}}},
 };
 
 TEST(LayersTest, EachFolderIncludesOnlyLayersBelowItAndOnlyOsIncludesTheSystem) {
@@ -58,6 +62,22 @@ TEST(LayersTest, EachFolderIncludesOnlyLayersBelowItAndOnlyOsIncludesTheSystem) 
     }
   }
   EXPECT_GT(files, 0);
+}
+
+// The Keccak variants' test hook is built into the tests' hash library
+// alone: the program's symbols name none of it, while a program that uses
+// the hook, this one, holds it.
+TEST(LayersTest, TheProgramHoldsNoTestHook) {
+  const ScopedKeccakVariant portable(SupportedKeccakVariants().front());
+  const std::string program = testing::ReadFile(DIGEST_EXECUTABLE);
+  const std::string self = testing::ReadFile("/proc/self/exe");
+  ASSERT_NE(program.find("ChosenKeccakVariant"), std::string::npos)
+      << "the program holds no symbols to look at";
+  for (const char* hook :
+       {"ScopedKeccakVariant", "SupportedKeccakVariants", "variant_for_testing"}) {
+    EXPECT_EQ(program.find(hook), std::string::npos) << hook;
+    EXPECT_NE(self.find(hook), std::string::npos) << hook;
+  }
 }
 
 }  // namespace

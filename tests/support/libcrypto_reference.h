@@ -7,24 +7,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "digest/hasher.h"
+#include "hash/hasher.h"
 #include "text/hex.h"
 #include "tools/hash_names.h"
 
 namespace digest::testing {
 
-// libcrypto's name for the tool's digest.
+// libcrypto's name for the tool's digest, from the table's own rows.
 inline std::string ReferenceName(const Tool& tool) {
-  switch (tool.algorithm) {
-    case Algorithm::kMd5: return "MD5";
-    case Algorithm::kSha1: return "SHA1";
-    case Algorithm::kSha256: return "SHA2-256";
-    case Algorithm::kSha384: return "SHA2-384";
-    case Algorithm::kSha512: return "SHA2-512";
-    case Algorithm::kSha3: break;
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+#define DIGEST_TOOL(name, algorithm, length, reference) {#name, #reference},
+#include "tools/tools.def"
+#undef DIGEST_TOOL
+  };
+  for (const auto& [name, reference] : kNames) {
+    if (name == tool.name) return std::string(reference);
   }
-  return "SHA3-" + std::to_string(8 * tool.digest_length);
+  return "";
 }
 
 // The lower-case hex digest of `data` by libcrypto's EVP interface;

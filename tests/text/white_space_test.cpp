@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/str_hash.h"
+#include "support/trim.h"
 
 namespace digest {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hash/keccak_test_helper.h"
 #include "support/str_hash.h"
 #include "text/hex.h"
 #include "tools/hash_names.h"
@@ -26,7 +27,7 @@ std::string FromHex(const std::string& hex) {
 // they must all agree with the first, the portable one, which is returned.
 std::string Digest(const char* name, const std::string& message) {
   const Tool tool = *FindTool(name);
-  const std::span<const KeccakVariant> variants = testing::KeccakVariantsFor(tool);
+  const std::span<const KeccakVariant> variants = KeccakVariantsFor(tool.algorithm);
   std::string first;
   for (const KeccakVariant& variant : variants) {
     const ScopedKeccakVariant use(variant);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "digest/keccak_variants.h"
+#include "hash/keccak_variants.h"
 
 namespace digest {
 namespace {

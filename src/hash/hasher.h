@@ -1,5 +1,4 @@
-// An incremental message digest of one tool's algorithm, reusable across
-// messages.
+// An incremental message digest of one algorithm, reusable across messages.
 #pragma once
 
 #include <openssl/md5.h>
@@ -9,8 +8,8 @@
 #include <string>
 #include <variant>
 
-#include "digest/sha3.h"
-#include "tools/hash_names.h"
+#include "hash/algorithm.h"
+#include "hash/sha3.h"
 
 namespace digest {
 
@@ -19,8 +18,9 @@ namespace digest {
 // allocates.
 class Hasher {
  public:
-  // Starts the first message.
-  explicit Hasher(const Tool& tool);
+  // Starts the first message. `digest_length` in bytes: the algorithm's own
+  // for all but SHA-3, whose member it chooses (28, 32, 48 or 64).
+  Hasher(Algorithm algorithm, std::size_t digest_length);
 
   // Starts a new message, discarding any bytes fed so far.
   void Restart();
@@ -36,9 +36,10 @@ class Hasher {
   // shares SHA-512's); our Keccak for SHA-3.
   using State = std::variant<MD5_CTX, SHA_CTX, SHA256_CTX, SHA512_CTX, Sha3>;
 
-  static State Start(const Tool& tool);
+  static State Start(Algorithm algorithm, std::size_t digest_length);
 
-  Tool tool_;
+  Algorithm algorithm_;
+  std::size_t digest_length_;
   State state_;
 };
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "digest/hasher.h"
+#include "hash/hasher.h"
+#include "hash/keccak_test_helper.h"
 #include "support/known_answers.h"
 #include "support/str_hash.h"
 #include "tools/hash_names.h"
@@ -47,7 +48,7 @@ class KnownAnswerTest : public ::testing::TestWithParam<KnownAnswers> {};
 TEST_P(KnownAnswerTest, StrHashGivesThePublishedDigests) {
   const KnownAnswers& a = GetParam();
   const Tool tool = *FindTool(a.tool);
-  for (const KeccakVariant& keccak : testing::KeccakVariantsFor(tool)) {
+  for (const KeccakVariant& keccak : KeccakVariantsFor(tool.algorithm)) {
     const ScopedKeccakVariant use(keccak);
     SCOPED_TRACE(keccak.name);
     EXPECT_EQ(StrHash(tool, ""), a.empty);
@@ -62,10 +63,10 @@ TEST_P(KnownAnswerTest, StrHashGivesThePublishedDigests) {
 TEST_P(KnownAnswerTest, HasherIsIncrementalReusableAndClonable) {
   const KnownAnswers& a = GetParam();
   const Tool tool = *FindTool(a.tool);
-  for (const KeccakVariant& keccak : testing::KeccakVariantsFor(tool)) {
+  for (const KeccakVariant& keccak : KeccakVariantsFor(tool.algorithm)) {
     const ScopedKeccakVariant use(keccak);
     SCOPED_TRACE(keccak.name);
-    IncrementalReusableAndClonable(Hasher(tool), a);
+    IncrementalReusableAndClonable(Hasher(tool.algorithm, tool.digest_length), a);
   }
 }
 

@@ -1,7 +1,7 @@
 // The SHA-3 sponge at the edges of its blocks, on every Keccak variant this
 // machine runs, against libcrypto's own SHA-3: message lengths around the
 // rate, fed whole, a byte at a time, and split across a block boundary.
-#include "digest/sha3.h"
+#include "hash/sha3.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "digest/hasher.h"
-#include "digest/keccak_test_helper.h"
+#include "hash/hasher.h"
+#include "hash/keccak_test_helper.h"
 #include "support/libcrypto_reference.h"
 #include "text/hex.h"
 #include "tools/hash_names.h"

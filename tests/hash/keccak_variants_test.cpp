@@ -1,14 +1,14 @@
 // Each Keccak variant this machine runs, on its own: the permutation against
 // published values, and absorbing whole blocks at every rate a sponge could
 // have against XORing each block in and permuting.
-#include "digest/keccak_variants.h"
+#include "hash/keccak_variants.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "digest/keccak_test_helper.h"
+#include "hash/keccak_test_helper.h"
 
 namespace digest {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-namespace digest::keccak_body {
+namespace digest::keccak_rounds {
 
 inline constexpr std::uint64_t kRoundConstants[24] = {
     0x0000000000000001, 0x0000000000008082, 0x800000000000808a, 0x8000000080008000,
@@ -133,8 +133,8 @@ template <std::size_t... kLane>
 }
 
 // SHA3-224, -256, -384 and -512 absorb 18, 17, 13 and 9 lanes a block.
-[[gnu::always_inline]] inline void AbsorbBody(std::uint64_t* lanes, const unsigned char* data,
-                                              std::size_t blocks, std::size_t rate_lanes) {
+[[gnu::always_inline]] inline void AbsorbBlocks(std::uint64_t* lanes, const unsigned char* data,
+                                                std::size_t blocks, std::size_t rate_lanes) {
   switch (rate_lanes) {
     case 18: return AbsorbRate(lanes, data, blocks, std::make_index_sequence<18>());
     case 17: return AbsorbRate(lanes, data, blocks, std::make_index_sequence<17>());
@@ -144,4 +144,4 @@ template <std::size_t... kLane>
   }
 }
 
-}  // namespace digest::keccak_body
+}  // namespace digest::keccak_rounds

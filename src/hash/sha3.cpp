@@ -1,8 +1,8 @@
-#include "digest/sha3.h"
+#include "hash/sha3.h"
 
 #include <algorithm>
 
-#include "digest/keccak_variants.h"
+#include "hash/keccak_variants.h"
 
 namespace digest {
 namespace {

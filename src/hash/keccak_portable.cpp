@@ -1,15 +1,15 @@
 // The Keccak variant for every machine: plain C++ that any compiler maps to
 // the target's own instructions.
-#include "digest/keccak_rounds.h"
-#include "digest/keccak_variants.h"
+#include "hash/keccak_rounds.h"
+#include "hash/keccak_variants.h"
 
 namespace digest {
 
-void PermutePortable(std::uint64_t* lanes) { keccak_body::Permute(lanes); }
+void PermutePortable(std::uint64_t* lanes) { keccak_rounds::Permute(lanes); }
 
 void AbsorbPortable(std::uint64_t* lanes, const unsigned char* data, std::size_t blocks,
                     std::size_t rate_lanes) {
-  keccak_body::AbsorbBody(lanes, data, blocks, rate_lanes);
+  keccak_rounds::AbsorbBlocks(lanes, data, blocks, rate_lanes);
 }
 
 }  // namespace digest

@@ -1,11 +1,15 @@
 // The choice among the Keccak variants: the fastest that this processor
-// runs, made once.
+// runs, made once. Built twice: for the program, and with DIGEST_TESTING for
+// the tests, fuzzers and benchmarks, which alone get keccak_test_helper.h's
+// way to run another variant.
 #include <iterator>
 #include <utility>
 
-#include "digest/cpu_features.h"
-#include "digest/keccak_test_helper.h"
-#include "digest/keccak_variants.h"
+#include "hash/cpu_features.h"
+#include "hash/keccak_variants.h"
+#if defined(DIGEST_TESTING)
+#include "hash/keccak_test_helper.h"
+#endif
 
 namespace digest {
 namespace {
@@ -43,16 +47,22 @@ const Supported& SupportedHere() {
   return supported;
 }
 
+#if defined(DIGEST_TESTING)
 // Set by ScopedKeccakVariant alone.
 const KeccakVariant* variant_for_testing = nullptr;
+#endif
 
 }  // namespace
 
 const KeccakVariant& ChosenKeccakVariant() {
+#if defined(DIGEST_TESTING)
   if (variant_for_testing != nullptr) return *variant_for_testing;
+#endif
   const Supported& supported = SupportedHere();
   return supported.variants[supported.count - 1];
 }
+
+#if defined(DIGEST_TESTING)
 
 std::span<const KeccakVariant> SupportedKeccakVariants() {
   const Supported& supported = SupportedHere();
@@ -63,5 +73,7 @@ ScopedKeccakVariant::ScopedKeccakVariant(const KeccakVariant& variant)
     : previous_(std::exchange(variant_for_testing, &variant)) {}
 
 ScopedKeccakVariant::~ScopedKeccakVariant() { variant_for_testing = previous_; }
+
+#endif
 
 }  // namespace digest

@@ -1,4 +1,4 @@
-#include "digest/cpu_features.h"
+#include "hash/cpu_features.h"
 
 #if defined(__x86_64__)
 #include <cpuid.h>

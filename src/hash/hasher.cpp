@@ -3,7 +3,7 @@
 // 3 marks them deprecated (not removed); this file alone calls them.
 #define OPENSSL_SUPPRESS_DEPRECATED
 
-#include "digest/hasher.h"
+#include "hash/hasher.h"
 
 #include "text/hex.h"
 
@@ -20,11 +20,14 @@ Overloaded(Functions...) -> Overloaded<Functions...>;
 
 }  // namespace
 
-Hasher::Hasher(const Tool& tool) : tool_(tool), state_(Start(tool)) {}
+Hasher::Hasher(Algorithm algorithm, std::size_t digest_length)
+    : algorithm_(algorithm),
+      digest_length_(digest_length),
+      state_(Start(algorithm, digest_length)) {}
 
-Hasher::State Hasher::Start(const Tool& tool) {
+Hasher::State Hasher::Start(Algorithm algorithm, std::size_t digest_length) {
   // The Init functions only set initial values; they cannot fail.
-  switch (tool.algorithm) {
+  switch (algorithm) {
     case Algorithm::kMd5: {
       MD5_CTX context;
       MD5_Init(&context);
@@ -52,10 +55,10 @@ Hasher::State Hasher::Start(const Tool& tool) {
     }
     case Algorithm::kSha3: break;
   }
-  return Sha3(tool.digest_length);
+  return Sha3(digest_length);
 }
 
-void Hasher::Restart() { state_ = Start(tool_); }
+void Hasher::Restart() { state_ = Start(algorithm_, digest_length_); }
 
 void Hasher::Update(const void* data, std::size_t size) {
   std::visit(Overloaded{
@@ -81,7 +84,7 @@ std::string Hasher::FinishHex() {
                  [&](Sha3& context) { context.Finish(digest); },
              },
              state_);
-  return HexEncode(digest, tool_.digest_length);
+  return HexEncode(digest, digest_length_);
 }
 
 }  // namespace digest
