@@ -5,6 +5,11 @@
 set(DIGEST_MAINTAINER "digest maintainers <${DIGEST_EMAIL}>" CACHE STRING
     "Maintainer of the Debian package: a name and an e-mail address")
 
+# The architectures whose executable lintian finds no fortified call in.
+include(${CMAKE_CURRENT_LIST_DIR}/architectures.cmake)
+digest_architectures_where(unfortified fortify no)
+list(JOIN unfortified " " DIGEST_UNFORTIFIED_ARCHITECTURES)
+
 set(debian_dir ${CMAKE_CURRENT_BINARY_DIR}/debian)
 configure_file(cmake/debian/control.in ${debian_dir}/control.in @ONLY)
 configure_file(cmake/debian/lintian-overrides.in ${debian_dir}/lintian-overrides @ONLY)
@@ -17,6 +22,6 @@ add_custom_target(debian_changelog ALL DEPENDS ${debian_dir}/changelog.gz)
 
 # Only the package asks for this component: a plain install leaves it out.
 install(FILES cmake/debian/copyright ${debian_dir}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+        DESTINATION ${install_doc_dir} COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${debian_dir}/lintian-overrides RENAME ${PROJECT_NAME}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT debian EXCLUDE_FROM_ALL)

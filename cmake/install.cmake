@@ -11,34 +11,45 @@
 option(DIGEST_TOOLS_IN_BINDIR
        "Install the nine tool names into bin/, ahead of other programs of the same names" OFF)
 if(DIGEST_TOOLS_IN_BINDIR)
-  set(DIGEST_TOOL_DIR "${CMAKE_INSTALL_BINDIR}")
-  set(DIGEST_TOOL_MAN_DIR "${CMAKE_INSTALL_MANDIR}/man1")
+  set(tool_dir "${CMAKE_INSTALL_BINDIR}")
+  set(tool_manpath "${CMAKE_INSTALL_MANDIR}")
 else()
-  set(DIGEST_TOOL_DIR "lib/digest/bin")
-  set(DIGEST_TOOL_MAN_DIR "lib/digest/man/man1")
+  set(tool_dir "lib/digest/bin")
+  set(tool_manpath "lib/digest/man")
 endif()
-# Where this tree installs what, under the prefix, for scripts and tests.
-file(CONFIGURE OUTPUT install-dirs.txt @ONLY CONTENT "\
-tool_dir=@DIGEST_TOOL_DIR@
-bin_dir=@CMAKE_INSTALL_BINDIR@
-")
 
+# Where this install puts what, under the prefix: the one list that the
+# install rules, the documents written for an install (the man page and the
+# completion files name these places), the scripts and the tests read, the
+# last two from install-paths.txt in the build tree ("key=path" lines).
 # Where each shell looks for completions: bash-completion's directory, ours
 # for the bash lines of a user's ~/.bashrc, Debian's zsh's and fish's
 # directories for packages.
-set(DIGEST_BASH_COMPLETION_DIR "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
-set(DIGEST_BASH_SETUP_DIR "${CMAKE_INSTALL_DATADIR}/digest")
-set(DIGEST_ZSH_COMPLETION_DIR "${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions")
-set(DIGEST_FISH_COMPLETION_DIR "${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d")
-
-# The bash completion finds the installed program from where it is itself.
-file(RELATIVE_PATH COMPLETION_TO_BINDIR ${CMAKE_INSTALL_PREFIX}/${DIGEST_BASH_COMPLETION_DIR}
-     ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
-configure_file(completion/digest.in ${CMAKE_CURRENT_BINARY_DIR}/completion/digest @ONLY)
+set(DIGEST_INSTALL_PATHS
+  "tool_dir=${tool_dir}"
+  "tool_manpath=${tool_manpath}"
+  "bin_dir=${CMAKE_INSTALL_BINDIR}"
+  "command=${CMAKE_INSTALL_BINDIR}/digest"
+  "manpath=${CMAKE_INSTALL_MANDIR}"
+  "man_page=${CMAKE_INSTALL_MANDIR}/man1/digest.1.gz"
+  "bash_completion=${CMAKE_INSTALL_DATADIR}/bash-completion/completions/digest"
+  "bash_setup=${CMAKE_INSTALL_DATADIR}/digest/completion.bash"
+  "zsh_completion_dir=${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions"
+  "fish_completion_dir=${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d"
+  "doc_dir=${CMAKE_INSTALL_DOCDIR}"
+)
+set(install_paths "")
+foreach(entry IN LISTS DIGEST_INSTALL_PATHS)
+  string(APPEND install_paths "${entry}\n")
+  # The same in this file as install_<key>.
+  string(REGEX MATCH "^[^=]*" key "${entry}")
+  string(REGEX REPLACE "^[^=]*=" "" install_${key} "${entry}")
+endforeach()
+file(CONFIGURE OUTPUT install-paths.txt CONTENT "${install_paths}" @ONLY)
 
 # The man page (compressed, as Debian requires; man reads it either way) and
-# the completion files that tell a user how to load them, written at install
-# time for the prefix installed into (see the script).
+# the completion files, which tell a user how to load them, written at
+# install time for the prefix installed into (see the script).
 find_program(GZIP gzip REQUIRED)
 if(DIGEST_TOOLS_IN_BINDIR)
   set(DIGEST_TOOLS_IN_BINDIR_NUMBER 1)
@@ -53,12 +64,10 @@ install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/install_documents.cmake COMPONENT run
 configure_file(cmake/tool_links.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/tool_links.cmake @ONLY)
 install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/tool_links.cmake COMPONENT runtime)
 install(CODE "digest_remove_earlier_links()" COMPONENT runtime)
-install(TARGETS digest RUNTIME DESTINATION ${DIGEST_TOOL_DIR} COMPONENT runtime)
+install(TARGETS digest RUNTIME DESTINATION ${install_tool_dir} COMPONENT runtime)
 install(CODE "digest_write_documents()" COMPONENT runtime)
 install(CODE "digest_make_links()" COMPONENT runtime)
 
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/completion/digest COMPONENT runtime
-        DESTINATION ${DIGEST_BASH_COMPLETION_DIR})
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+install(FILES README.md DESTINATION ${install_doc_dir} COMPONENT runtime)
 # The Debian package carries the license in its copyright file instead.
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)
+install(FILES LICENSE DESTINATION ${install_doc_dir} COMPONENT license)

@@ -59,13 +59,13 @@ for deb in "$@"; do
       fail "$tool is not in the archive as a hard link"
   done
 
-  wrong="$(check_documents "$unpacked" /usr "${tool_dir#"$unpacked"/usr/}")"
-  [ -z "$wrong" ] || fail "$wrong"
+  "$root"/scripts/check-documents.py "$unpacked" /usr "$build" || fail "its documents"
 
   run=()
   if [ "$arch" != "$(dpkg --print-architecture)" ]; then
     need_packages "${packages_emulate[@]}"
-    [ "$arch" = i386 ] && need_packages "${packages_i386[@]}"
+    # shellcheck disable=SC2086  # a list of packages
+    [ "${arch_libraries[$arch]}" != host ] || need_packages ${arch_packages[$arch]}
     need_emulation "$arch"
     run=(cross_run "$arch")
   fi

@@ -34,10 +34,11 @@ cmake -S "$root" -B "$work"/own-flags -G Ninja -DCMAKE_CXX_FLAGS_RELEASE="-O1 -D
 grep -q '^CMAKE_CXX_FLAGS_RELEASE:STRING=-O1 -DOWN_FLAGS$' "$work"/own-flags/CMakeCache.txt ||
   fail "CMAKE_CXX_FLAGS_RELEASE given by the user was changed"
 
-# The preset "plain" sets nothing but the generator and the build directory.
-build="$root"/build/plain
-rm -rf "$build"
-(cd "$root" && cmake --preset plain) >"$work"/log 2>&1 || { cat "$work"/log >&2; fail "configure failed"; }
+# The preset "plain" sets nothing but the generator and the build directory
+# (here a fresh one, apart from the one scripts/run.sh builds).
+build="$work"/plain
+(cd "$root" && cmake --preset plain -B "$build") >"$work"/log 2>&1 ||
+  { cat "$work"/log >&2; fail "configure failed"; }
 grep -q "Tests are off (configure with -DBUILD_TESTING=ON" "$work"/log || fail "no status line for tests off"
 tools=$(grep -v '^#' "$build"/tools.txt | cut -d' ' -f1)
 [ "$(wc -w <<<"$tools")" -eq "$(grep -c '^DIGEST_TOOL(' "$root"/src/tools/tools.def)" ] ||
@@ -56,8 +57,8 @@ inode() { stat -L -c %i "$1"; }
 # that BUILD names and nowhere else; the documents name that install.
 check_layout() {
   local build="$1" prefix="$2" tool_dir bin_dir tool
-  tool_dir="$(sed -n 's/^tool_dir=//p' "$build"/install-dirs.txt)"
-  bin_dir="$(sed -n 's/^bin_dir=//p' "$build"/install-dirs.txt)"
+  tool_dir="$(sed -n 's/^tool_dir=//p' "$build"/install-paths.txt)"
+  bin_dir="$(sed -n 's/^bin_dir=//p' "$build"/install-paths.txt)"
   [ -x "$prefix/$bin_dir/digest" ] || fail "no $bin_dir/digest"
   [ "$(inode "$prefix/$bin_dir/digest")" = "$(inode "$prefix/$tool_dir/digest")" ] ||
     fail "$bin_dir/digest does not lead to $tool_dir/digest"
@@ -69,9 +70,7 @@ check_layout() {
   done
   echo abc | "$prefix/$tool_dir"/md5sum | grep -qx 900150983cd24fb0d6963f7d28e17f72 ||
     fail "$tool_dir/md5sum does not work"
-  local wrong
-  wrong="$(check_documents "" "$prefix" "$tool_dir")"
-  [ -z "$wrong" ] || fail "$prefix: $wrong"
+  "$root"/scripts/check-documents.py "" "$prefix" "$build" || fail "the documents of $prefix"
 }
 cmake --install "$build" --prefix "$work"/default >/dev/null
 check_layout "$build" "$work"/default

@@ -14,26 +14,47 @@ packages_libcxx=(clang libc++-dev libc++abi-dev googletest)
 packages_emulate=(qemu-user qemu-user-binfmt)
 packages_package=(dpkg-dev lintian git)
 
-# The other architectures that Debian releases, by Debian's name: the GNU
-# triplet of Debian's cross compiler (also the name of the toolchain file in
-# cmake/toolchains, and of the directory in /usr that holds the target's C
-# library), and qemu-user's name for the processor.
-declare -A cross_triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf
-  [i386]=i686-linux-gnu [ppc64el]=powerpc64le-linux-gnu [s390x]=s390x-linux-gnu)
-declare -A cross_qemu=([arm64]=aarch64 [armhf]=arm [i386]=i386 [ppc64el]=ppc64le [s390x]=s390x)
+# The architectures, by Debian's name, from cmake/architectures.txt: the
+# GNU triplet of Debian's cross compiler, qemu-user's name for the
+# processor, the width of a pointer, where its programs find their
+# libraries ("cross": the cross compiler's; "host": the host's own), and for
+# "host" the loader that tells the kernel runs them itself and the packages
+# of those libraries.
+declare -A arch_triplet=() arch_qemu=() arch_bits=() arch_libraries=() arch_loader=()
+declare -A arch_packages=()
+read_architectures() {
+  local arch triplet multiarch processor qemu bits libraries fortify loader packages
+  while read -r arch triplet multiarch processor qemu bits libraries fortify loader packages; do
+    arch_triplet[$arch]=$triplet arch_qemu[$arch]=$qemu arch_bits[$arch]=$bits
+    arch_libraries[$arch]=$libraries arch_loader[$arch]=$loader arch_packages[$arch]=${packages//,/ }
+  done < <(grep -v '^#' "$root/cmake/architectures.txt")
+}
+read_architectures
+
+# The architectures built here by a cross compiler: all but this machine's.
+cross_architectures() {
+  local arch host
+  host="$(dpkg --print-architecture)"
+  for arch in "${!arch_triplet[@]}"; do [ "$arch" = "$host" ] || echo "$arch"; done | sort
+}
+
+# cross_packages ARCH: the packages that building for ARCH and running its
+# programs here need: its cross compiler, and for "host" libraries those.
+cross_packages() {
+  echo "g++-${arch_triplet[$1]}"
+  [ "${arch_libraries[$1]}" != host ] || echo "${arch_packages[$1]}"
+}
 
 # cross_run ARCH COMMAND...: runs COMMAND with qemu-user finding ARCH's
-# shared libraries as the toolchain files tell it (QEMU_LD_PREFIX): in the
-# cross compiler's /usr/TRIPLET, or for i386 among the machine's own, which
-# x86-64 Debian ships (libc6-i386, lib32stdc++6; packages_i386).
+# shared libraries where its row says (QEMU_LD_PREFIX), as the toolchain
+# file tells qemu too.
 cross_run() {
-  if [ "$1" = i386 ]; then
+  if [ "${arch_libraries[$1]}" = host ]; then
     env -u QEMU_LD_PREFIX "${@:2}"
   else
-    env QEMU_LD_PREFIX="/usr/${cross_triplet[$1]}" "${@:2}"
+    env QEMU_LD_PREFIX="/usr/${arch_triplet[$1]}" "${@:2}"
   fi
 }
-packages_i386=(libc6-i386 lib32stdc++6 lib32gcc-s1)
 
 # as_root COMMAND...: runs COMMAND as root, through sudo when this is not
 # root; stops with a message when neither can be.
@@ -74,13 +95,14 @@ need_packages() {
 
 # need_emulation ARCH...: makes the executables of each architecture run by
 # their paths: qemu-user registered with binfmt_misc (root or sudo), unless
-# the kernel runs them itself, as many x86-64 kernels run i386 ones.
+# the kernel runs them itself (its row's loader runs).
 need_emulation() {
   local binfmt=/proc/sys/fs/binfmt_misc arch processor line
   for arch in "$@"; do
-    processor="${cross_qemu[$arch]}"
-    # i386's loader runs where the kernel runs i386 programs.
-    if [ "$arch" = i386 ] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; then continue; fi
+    processor="${arch_qemu[$arch]}"
+    if [ "${arch_loader[$arch]}" != - ] && "${arch_loader[$arch]}" --version >/dev/null 2>&1; then
+      continue
+    fi
     if [ ! -e "$binfmt/register" ]; then
       as_root mount -t binfmt_misc binfmt_misc "$binfmt" ||
         { echo "error: cannot mount binfmt_misc at $binfmt" >&2; exit 1; }
@@ -88,7 +110,7 @@ need_emulation() {
     if [ ! -e "$binfmt/qemu-$processor" ]; then
       if [ -e "/usr/lib/binfmt.d/qemu-$processor.conf" ]; then
         line="$(cat "/usr/lib/binfmt.d/qemu-$processor.conf")"
-      elif [ "$arch" = i386 ]; then
+      elif [ "$processor" = i386 ]; then
         line="$(binfmt_i386)"
       else
         echo "error: qemu-user-binfmt has no qemu-$processor" >&2
@@ -103,10 +125,11 @@ need_emulation() {
 }
 
 # binfmt_i386: the binfmt_misc line for i386 executables, which Debian's
-# qemu-user-binfmt leaves out on x86-64: ELF, 32-bit, little-endian, an
-# executable or shared object (e_type 2 or 3) for the 80386 (e_machine 3).
-# qemu keeps the program's own argv[0] when its name ends in -binfmt-P; the
-# kernel opens it at once (flag F), so the link may go with the build tree.
+# qemu-user-binfmt leaves out on x86-64, where the kernel may run them: ELF,
+# 32-bit, little-endian, an executable or shared object (e_type 2 or 3) for
+# the 80386 (e_machine 3). qemu keeps the program's own argv[0] when its
+# name ends in -binfmt-P; the kernel opens it at once (flag F), so the link
+# may go with the build tree.
 binfmt_i386() {
   local interpreter="$root/build/cross/i386/qemu-binfmt/i386-binfmt-P"
   mkdir -p "${interpreter%/*}"
@@ -143,27 +166,4 @@ cross_sysroot() {
     touch "$dir/sysroot/.complete"
   fi
   echo "$dir/sysroot"
-}
-
-# check_documents ROOT PREFIX TOOL_DIR: prints what is wrong with the
-# documents that an install for PREFIX, found under ROOT (a package's
-# unpacked tree, or "" for an install in place), holds: its man page, as man
-# renders it, and its bash set-up file must name PREFIX's own directories
-# (TOOL_DIR, where the tool names are) and no other install's. Prints
-# nothing when all is well.
-check_documents() {
-  local root="$1" prefix="$2" tool_dir="$3" page setup line
-  page="$(gzip -dc "$root$prefix/share/man/man1/digest.1.gz" |
-    LC_ALL=C groff -man -t -rLL=400n -rHY=0 -P-cbou -T utf8 2>&1)"
-  setup="$(cat "$root$prefix/share/digest/completion.bash")"
-  grep -qF "$prefix/$tool_dir/" <<<"$page" || echo "the man page does not name $prefix/$tool_dir/"
-  for line in "source $prefix/share/digest/completion.bash" \
-    "set -p fish_complete_path $prefix/share/fish/vendor_completions.d"; do
-    grep -qxF "$line" <(sed 's/^ *//' <<<"$page") || echo "the man page does not say: $line"
-  done
-  grep -qxF "#   source $prefix/share/digest/completion.bash" <<<"$setup" ||
-    echo "completion.bash does not name its own path"
-  if [ "$prefix" != /usr/local ] && grep -n /usr/local <<<"$page$setup"; then
-    echo "the documents name /usr/local"
-  fi
 }

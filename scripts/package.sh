@@ -18,9 +18,10 @@ architectures=("$@")
 [ ${#architectures[@]} -gt 0 ] || architectures=("$host")
 for arch in "${architectures[@]}"; do
   [ "$arch" = "$host" ] && continue
-  [ -n "${cross_triplet[$arch]:-}" ] ||
-    { echo "error: no way to build for $arch here (host $host; cross: ${!cross_triplet[*]})" >&2; exit 1; }
-  need_packages "${packages_emulate[@]}" "g++-${cross_triplet[$arch]}"
+  [ -n "${arch_triplet[$arch]:-}" ] ||
+    { echo "error: no way to build for $arch here (cmake/architectures.txt has no row)" >&2; exit 1; }
+  read -r -a needed <<<"$(cross_packages "$arch" | tr '\n' ' ')"
+  need_packages "${packages_emulate[@]}" "${needed[@]}"
 done
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
@@ -65,7 +66,7 @@ for arch in "${architectures[@]}"; do
     sysroot="$(cross_sysroot "$arch")"
     debs="$(dirname "$sysroot")/debs"
   fi
-  DIGEST_CROSS_SYSROOT="$sysroot" cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >&2
 
   # Staged where dpkg-shlibdeps expects a package's files.
@@ -75,7 +76,7 @@ for arch in "${architectures[@]}"; do
   mkdir -p "$stage/DEBIAN"
   DESTDIR="$PWD/$stage" cmake --install "$build" --prefix /usr --strip --component runtime >/dev/null
   DESTDIR="$PWD/$stage" cmake --install "$build" --prefix /usr --component debian >/dev/null
-  tool_dir="$(sed -n 's/^tool_dir=//p' "$build/install-dirs.txt")"
+  tool_dir="$(sed -n 's/^tool_dir=//p' "$build/install-paths.txt")"
 
   # Depends, from the libraries the executable loads: for another
   # architecture, from its libc6 (unpacked with its control files by the

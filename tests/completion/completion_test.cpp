@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/install.h"
 #include "support/interactive_shell.h"
 #include "support/process.h"
 #include "support/str_hash.h"
@@ -98,10 +99,7 @@ class CompletionTest : public ::testing::TestWithParam<Kind> {
       ASSERT_EQ(access(kBashCompletion, R_OK), 0)
           << "no " << kBashCompletion << " (Debian package bash-completion)";
     }
-    testing::Invocation install;
-    install.executable = DIGEST_CMAKE_COMMAND;
-    install.argv = {"cmake", "--install", DIGEST_BINARY_DIR, "--prefix", prefix_};
-    const testing::Outcome installed = testing::Run(install);
+    const testing::Outcome installed = testing::CmakeInstall(prefix_);
     ASSERT_EQ(installed.status, 0) << installed.err;
     // The same names in the working directory and in the home directory.
     for (const std::string top : {"work", "home"}) {
@@ -343,7 +341,7 @@ TEST_P(CompletionTest, OtherProgramsOfTheSameNameKeepTheirCompletion) {
   shell->Type(PathFirst(dir_ / "other"));
   const InteractiveShell::Typed run = shell->Type("md5sum --ch\t");
   EXPECT_NE(run.shown.find("<--check>\n"), std::string::npos) << run.ran << "\n" << run.shown;
-  shell->Type(PathFirst(prefix_ + "/" DIGEST_TOOL_DIR));
+  shell->Type(PathFirst(prefix_ + "/" + testing::InstallPath("tool_dir")));
   const InteractiveShell::Typed ours = shell->Type("md5sum 'x[\t");
   EXPECT_EQ(DigestLines(ours.shown),
             std::vector<std::string>{Expected(*FindTool("md5sum"), "work", "x[1].txt", false)})
@@ -356,9 +354,9 @@ TEST_P(CompletionTest, OtherProgramsOfTheSameNameKeepTheirCompletion) {
 // it comes a tool name, as after digest.
 TEST_P(CompletionTest, SymbolicLinkNamedAfterAToolExpectsAToolName) {
   dir_.MakeDir("links");
-  ASSERT_EQ(
-      symlink((prefix_ + "/" DIGEST_TOOL_DIR "/digest").c_str(), (dir_ / "links/md5sum").c_str()),
-      0);
+  ASSERT_EQ(symlink((prefix_ + "/" + testing::InstallPath("tool_dir") + "/digest").c_str(),
+                    (dir_ / "links/md5sum").c_str()),
+            0);
   auto shell = Shell(PathFirst(dir_ / "links") + "\n");
   EXPECT_EQ(Completed(*shell, "md5sum sha3sum25\t"), "md5sum sha3sum256");
   const InteractiveShell::Typed run = shell->Type("md5sum sha256sum 'x[\t");

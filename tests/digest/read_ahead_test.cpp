@@ -167,6 +167,10 @@ TEST_F(ReadAheadTest, FewDescriptorsLoseNoLine) {
 // turn is digested, or skipped, as it is at its turn. A named pipe before it
 // holds the program until the change is made.
 TEST_F(ReadAheadTest, FileChangedAfterItWasReadAheadIsTakenAsItIsAtItsTurn) {
+  if (testing::ProgramEmulated()) {
+    GTEST_SKIP() << "qemu-user 7.2 has no preadv2: the program cannot tell that a read would "
+                    "wait, and reads nothing ahead";
+  }
   const std::string replaced = "what is there at its turn";
   const struct {
     const char* what;

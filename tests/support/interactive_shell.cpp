@@ -22,57 +22,71 @@ constexpr char kContinuation[] = "MORE> ";
 constexpr char kRanStart = '\x1e';
 constexpr char kRanEnd = '\x1f';
 
-// The start-up lines of the harness: a prompt to wait for, a continuation
-// prompt that tells an open quote, and the command line after each command.
-std::string HarnessLines(InteractiveShell::Kind kind) {
-  switch (kind) {
-    case InteractiveShell::Kind::kBash:
-      return "PS1='READY> '\nPS2='MORE> '\nHISTFILE=/dev/null\n"
-             "PROMPT_COMMAND='printf \"\\036%s\\037\\n\" \"$(history 1)\"'\n";
-    case InteractiveShell::Kind::kZsh:
-      return "PS1='READY> '\nPS2='MORE> '\nbindkey -e\n"
-             "preexec() { __digest_test_ran=$1 }\n"
-             "precmd() { print -r -- $'\\036'\"${__digest_test_ran-}\"$'\\037'; "
-             "__digest_test_ran= }\n";
-    case InteractiveShell::Kind::kFish:
-      return "set -g fish_greeting\n"
-             "function fish_prompt; echo -n 'READY> '; end\n"
-             "function __digest_test_ran --on-event fish_postexec\n"
-             "  printf '\\036%s\\037\\n' \"$argv\"\nend\n";
-  }
-  return "";
+// What the harness knows of each shell: its name (also its command), its
+// start-up file under the home directory, and the start-up lines of the
+// harness: a prompt to wait for, a continuation prompt that tells an open
+// quote, and the command line shown after each command.
+struct Traits {
+  const char* name;
+  const char* start_up_file;
+  const char* harness_lines;
+  bool numbers_the_line_run;  // bash's history puts the entry's number first
+};
+
+const Traits& TraitsOf(InteractiveShell::Kind kind) {
+  static const Traits kTraits[] = {
+      {"bash", ".bashrc",
+       "PS1='READY> '\nPS2='MORE> '\nHISTFILE=/dev/null\n"
+       "PROMPT_COMMAND='printf \"\\036%s\\037\\n\" \"$(history 1)\"'\n",
+       true},
+      {"zsh", ".zshrc",
+       "PS1='READY> '\nPS2='MORE> '\nbindkey -e\n"
+       "preexec() { __digest_test_ran=$1 }\n"
+       "precmd() { print -r -- $'\\036'\"${__digest_test_ran-}\"$'\\037'; "
+       "__digest_test_ran= }\n",
+       false},
+      {"fish", ".config/fish/config.fish",
+       "set -g fish_greeting\n"
+       "function fish_prompt; echo -n 'READY> '; end\n"
+       "function __digest_test_ran --on-event fish_postexec\n"
+       "  printf '\\036%s\\037\\n' \"$argv\"\nend\n",
+       false},
+  };
+  return kTraits[static_cast<int>(kind)];
 }
 
-std::string StartUpFile(InteractiveShell::Kind kind, const std::string& home) {
-  switch (kind) {
-    case InteractiveShell::Kind::kBash: return home + "/.bashrc";
-    case InteractiveShell::Kind::kZsh: return home + "/.zshrc";
-    case InteractiveShell::Kind::kFish: return home + "/.config/fish/config.fish";
+// The shell's executable, found on PATH as a user's shell would be; empty
+// when there is none.
+std::string FindOnPath(const std::string& name) {
+  const char* path = getenv("PATH");
+  std::string directories = path != nullptr ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= directories.size();) {
+    std::size_t end = directories.find(':', start);
+    if (end == std::string::npos) end = directories.size();
+    std::string directory = directories.substr(start, end - start);
+    if (directory.empty()) directory = ".";
+    const std::string candidate = directory + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
   }
   return "";
 }
 
 }  // namespace
 
-const char* InteractiveShell::Name(Kind kind) {
-  switch (kind) {
-    case Kind::kBash: return "bash";
-    case Kind::kZsh: return "zsh";
-    case Kind::kFish: return "fish";
-  }
-  return "";
-}
+const char* InteractiveShell::Name(Kind kind) { return TraitsOf(kind).name; }
 
 InteractiveShell::InteractiveShell(
     Kind kind, const std::string& home, const std::string& directory, const std::string& user_lines,
     const std::vector<std::pair<std::string, std::string>>& environment)
     : kind_(kind) {
-  const std::string rc = StartUpFile(kind, home);
+  const Traits& traits = TraitsOf(kind);
+  const std::string rc = home + "/" + traits.start_up_file;
   std::filesystem::create_directories(std::filesystem::path(rc).parent_path());
-  std::ofstream(rc) << HarnessLines(kind) << user_lines;
-  const std::string shell = std::string("/usr/bin/") + Name(kind);
-  if (access(shell.c_str(), X_OK) != 0) {
-    ADD_FAILURE() << "no " << shell << " (Debian package " << Name(kind) << ")";
+  std::ofstream(rc) << traits.harness_lines << user_lines;
+  const std::string shell = FindOnPath(traits.name);
+  if (shell.empty()) {
+    ADD_FAILURE() << "no " << traits.name << " on PATH (Debian package " << traits.name << ")";
     return;
   }
   pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
@@ -154,9 +168,8 @@ InteractiveShell::Typed InteractiveShell::Type(const std::string& keys, int seco
   }
   const std::size_t start = shown_.rfind(kRanStart, end);
   typed.ran = shown_.substr(start + 1, end - start - 1);
-  // bash's history puts the entry's number before the line; bash and fish
-  // keep the blank after a completed word.
-  if (kind_ == Kind::kBash) {
+  // bash and fish keep the blank after a completed word.
+  if (TraitsOf(kind_).numbers_the_line_run) {
     typed.ran.erase(0, typed.ran.find_first_not_of(" 0123456789"));
   }
   typed.ran.erase(typed.ran.find_last_not_of(' ') + 1);
