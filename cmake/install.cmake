@@ -1,5 +1,6 @@
 # Installation: the executable with the nine tool names beside it as hard
-# links, bin/digest, the man pages, the shells' completion and the README.
+# links, bin/digest, the man pages, the shells' completion (adapters and the
+# engine they run) and the README.
 # The Debian package (scripts/package.sh) is made from these same rules.
 #
 # In bin/ the tool names would come before the system's own md5sum and its
@@ -27,6 +28,7 @@ endif()
 # directories for packages.
 set(DIGEST_INSTALL_PATHS
   "tool_dir=${tool_dir}"
+  "executable=${tool_dir}/digest"
   "tool_manpath=${tool_manpath}"
   "bin_dir=${CMAKE_INSTALL_BINDIR}"
   "command=${CMAKE_INSTALL_BINDIR}/digest"
@@ -37,6 +39,7 @@ set(DIGEST_INSTALL_PATHS
   "zsh_completion_dir=${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions"
   "fish_completion_dir=${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d"
   "doc_dir=${CMAKE_INSTALL_DOCDIR}"
+  "engine=${CMAKE_INSTALL_LIBEXECDIR}/digest/digest-complete"
 )
 set(install_paths "")
 foreach(entry IN LISTS DIGEST_INSTALL_PATHS)
@@ -67,6 +70,10 @@ install(CODE "digest_remove_earlier_links()" COMPONENT runtime)
 install(TARGETS digest RUNTIME DESTINATION ${install_tool_dir} COMPONENT runtime)
 install(CODE "digest_write_documents()" COMPONENT runtime)
 install(CODE "digest_make_links()" COMPONENT runtime)
+
+# The completion engine, off PATH, where the adapters are told it is.
+get_filename_component(engine_dir "${install_engine}" DIRECTORY)
+install(TARGETS digest_complete RUNTIME DESTINATION ${engine_dir} COMPONENT runtime)
 
 install(FILES README.md DESTINATION ${install_doc_dir} COMPONENT runtime)
 # The Debian package carries the license in its copyright file instead.

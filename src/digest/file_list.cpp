@@ -85,7 +85,7 @@ std::vector<std::string_view> SplitLevels(std::string_view pattern) {
 // read, lists nothing.
 void ListMatches(const std::string& directory, const LevelPattern& pattern,
                  const std::function<void(std::string)>& match) {
-  ListDirectory(directory, [&](std::string_view name) {
+  ListDirectory(directory, [&](std::string_view name, EntryKind) {
     if (pattern.Matches(name)) match(CleanPath(directory + "/" + std::string(name)));
   });
 }

@@ -26,7 +26,26 @@ ParseResult Failure(std::string_view before, std::string_view subject, std::stri
   return result;
 }
 
+// The usage text lists the options in byte order of their names.
+constexpr bool InByteOrder() {
+  std::string_view last;
+  for (const OptionSpec& option : kOptionTable) {
+    if (option.kind == OptionSpec::kHelp) continue;
+    if (option.name <= last) return false;
+    last = option.name;
+  }
+  return true;
+}
+static_assert(InByteOrder());
+
 }  // namespace
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& option : kOptionTable) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
 
 ParseResult ParseOptions(std::span<const char* const> arguments) {
   ParseResult result;
@@ -57,25 +76,28 @@ ParseResult ParseOptions(std::span<const char* const> arguments) {
       has_value = true;
     }
 
-    if (name == "author") {
-      if (!has_value) {
-        options.author = true;
-      } else if (!ParseBool(value, options.author)) {
-        return Failure("invalid boolean value ", value, " for -author: parse error", true);
-      }
-    } else if (name == "install") {
-      if (has_value) {
-        options.install = value;
-      } else if (index < arguments.size()) {
-        options.install = arguments[index++];
-      } else {
-        return Failure("flag needs an argument: -", "install");
-      }
-    } else if (name == "help" || name == "h") {
-      result.kind = ParseResult::kHelp;
-      return result;
-    } else {
-      return Failure("flag provided but not defined: -", name);
+    const OptionSpec* option = FindOption(name);
+    if (option == nullptr) return Failure("flag provided but not defined: -", name);
+    switch (option->kind) {
+      case OptionSpec::kHelp: result.kind = ParseResult::kHelp; return result;
+      case OptionSpec::kBoolean:
+        // One boolean option: -author.
+        if (!has_value) {
+          options.author = true;
+        } else if (!ParseBool(value, options.author)) {
+          return Failure("invalid boolean value ", value, " for -author: parse error", true);
+        }
+        break;
+      case OptionSpec::kString:
+        // One string option: -install.
+        if (has_value) {
+          options.install = value;
+        } else if (index < arguments.size()) {
+          options.install = arguments[index++];
+        } else {
+          return Failure("flag needs an argument: -", "install");
+        }
+        break;
     }
   }
   options.remaining = arguments.subspan(index);
@@ -93,8 +115,13 @@ void ReportToStandardError(const ParseResult& result, std::string_view program_n
     }
   }
   WriteAll(kStandardError, {"Usage of ", program_name, ":\n"});
-  WriteAll(kStandardError, "  -author\n    \t\n");
-  WriteAll(kStandardError, "  -install string\n    \t\n");
+  // In byte order of the names, as the table has them; the value's kind
+  // after a string option; each with its usage text, which is empty.
+  for (const OptionSpec& option : kOptionTable) {
+    if (option.kind == OptionSpec::kHelp) continue;
+    WriteAll(kStandardError, {"  -", option.name,
+                              option.kind == OptionSpec::kString ? " string" : "", "\n    \t\n"});
+  }
 }
 
 }  // namespace digest

@@ -7,6 +7,27 @@
 
 namespace digest {
 
+// The options that the command line takes, each with one or two dashes; the
+// parser, its usage text and the shells' completion read them here.
+struct OptionSpec {
+  std::string_view name;
+  enum Kind {
+    kBoolean,  // set without a value, or with =WORD of the boolean words
+    kString,   // a value attached with "=" or the next argument
+    kHelp,     // asks for the usage text
+  } kind;
+  bool takes_directory;  // its value names a directory
+};
+inline constexpr OptionSpec kOptionTable[] = {
+    {"author", OptionSpec::kBoolean, false},
+    {"install", OptionSpec::kString, true},
+    {"help", OptionSpec::kHelp, false},
+    {"h", OptionSpec::kHelp, false},
+};
+
+// The entry of kOptionTable named `name`; nullptr for none.
+const OptionSpec* FindOption(std::string_view name);
+
 // Views into the arguments that were parsed: nothing is copied, so that
 // parsing needs no memory and its outcome stands whatever runs out later.
 struct Options {

@@ -16,9 +16,19 @@ bool IsDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+EntryKind KindOf(unsigned char type) {
+  switch (type) {
+    case DT_DIR: return EntryKind::kDirectory;
+    case DT_LNK:
+    case DT_UNKNOWN: return EntryKind::kUnknown;
+    default: return EntryKind::kNotDirectory;
+  }
+}
+
 }  // namespace
 
-void ListDirectory(const std::string& path, const std::function<void(std::string_view)>& visit) {
+void ListDirectory(const std::string& path,
+                   const std::function<void(std::string_view, EntryKind)>& visit) {
   // The open with O_DIRECTORY is the test for a directory; getdents64 then
   // reads the entries straight into a buffer of ours, with no call hidden
   // behind a library's own (fdopendir's fstat and fcntl, readdir's buffer).
@@ -34,7 +44,7 @@ void ListDirectory(const std::string& path, const std::function<void(std::string
     if (got <= 0) return;
     for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at);
-      if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name);
+      if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name, KindOf(entry->d_type));
       at += entry->d_reclen;
     }
   }

@@ -5,7 +5,31 @@
 namespace digest {
 
 bool HasMeta(std::string_view text) {
-  return text.find_first_of("*?[\\") != std::string_view::npos;
+  return text.find_first_of(kMetaCharacters) != std::string_view::npos;
+}
+
+std::string EscapeForPattern(std::string_view name) {
+  std::string pattern;
+  pattern.reserve(name.size());
+  for (const char c : name) {
+    if (kMetaCharacters.find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+std::optional<std::string> LiteralOfPattern(std::string_view pattern) {
+  std::string literal;
+  literal.reserve(pattern.size());
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '\\') {
+      if (++i == pattern.size()) return std::nullopt;
+    } else if (kMetaCharacters.find(pattern[i]) != std::string_view::npos) {
+      return std::nullopt;
+    }
+    literal += pattern[i];
+  }
+  return literal;
 }
 
 namespace {

@@ -9,8 +9,20 @@
 
 namespace digest {
 
-// True when `text` holds any of the four bytes "*", "?", "[" or "\".
+// The four bytes that make a path argument a pattern.
+inline constexpr std::string_view kMetaCharacters = "*?[\\";
+
+// True when `text` holds any of the meta characters.
 bool HasMeta(std::string_view text);
+
+// The pattern that matches exactly `name` and no other name: each meta
+// character behind a backslash.
+std::string EscapeForPattern(std::string_view name);
+
+// The one name that `pattern` matches when it holds meta characters only
+// behind a backslash: the text with each backslash escape undone. nullopt
+// when it holds any other meta character, or ends in a lone backslash.
+std::optional<std::string> LiteralOfPattern(std::string_view pattern);
 
 // One level of a pattern (the text between two "/"), checked and ready to
 // match names.

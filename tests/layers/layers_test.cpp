@@ -1,7 +1,8 @@
 // The folders of src/ are layers. src/text holds pure functions, src/os
 // every system call; src/hash the digest algorithms, on text; src/tools the
 // table, which names their algorithms; src/digest and src/install build on
-// those, and src/main on all. A folder includes its own headers
+// those, src/main on all, and src/complete, the shells' completion engine,
+// on the program's own tables. A folder includes its own headers
 // and those of layers below it, never one of its own layer or above (so no
 // two include each other), and only src/os includes a system header: so
 // that nothing else can make a system call, and text can be fuzzed as it is.
@@ -27,9 +28,9 @@ struct Layer {
 };
 
 const std::map<std::string, Layer> kLayers = {
-    {"text", {0, {}}},  {"os", {0, {}}},     {"hash", {1, {"openssl/", "cpuid.h"}}},
-    {"tools", {2, {}}}, {"digest", {3, {}}}, {"install", {3, {}}},
-    {"main", {4, {}}},
+    {"text", {0, {}}},  {"os", {0, {}}},       {"hash", {1, {"openssl/", "cpuid.h"}}},
+    {"tools", {2, {}}}, {"digest", {3, {}}},   {"install", {3, {}}},
+    {"main", {4, {}}},  {"complete", {5, {}}},
 };
 
 TEST(LayersTest, EachFolderIncludesOnlyLayersBelowItAndOnlyOsIncludesTheSystem) {

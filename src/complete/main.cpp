@@ -1,0 +1,179 @@
+// The completion engine that the shells' adapters in completion/ run at each
+// TAB; not one of the program's tools, and not on PATH. It reads what the
+// adapter collected of the command line and writes what to offer, each
+// field ended by a NUL (a name may hold any other byte):
+//   complete bash|zsh|fish [OPTION...] -- WORD...
+//     --program PATH   the digest installed with the adapter
+//     --var NAME=VALUE a variable the line names (and HOME, PWD, OLDPWD, PATH)
+//     --list NAME      fish: a variable of more or fewer than one element
+//     --named NAME=DIR zsh: a named directory (~NAME)
+//     --replaced TEXT  bash: the text readline replaces (the function's $2)
+//     --quote Q        zsh: the quote the word is open in ($compstate[quote])
+//     --names          bash: list names, not what to insert (COMP_TYPE 63)
+//     --ignore-case    the shell matches names whatever their case
+//     --decide         write nothing: exit 0 if the command is this program
+//   WORD...: bash and fish, the command line up to the cursor, one argument;
+//   zsh, the words before the cursor's and $PREFIX.
+// It writes an action first: "complete", "elsewhere" (the command leads to
+// another program), "shell" (the shell's own completion: a name is being
+// typed) or "nothing"; for "complete" then:
+//   bash: "nospace" or "space", then one field per candidate;
+//   zsh:  the text to keep before every candidate, the number of files and
+//         of directories, then the files, their names, the directories,
+//         their names (so that each list is a slice of the answer);
+//   fish: one field per candidate.
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "complete/completion.h"
+#include "os/out_of_memory.h"
+#include "os/raw_io.h"
+#include "os/standard_streams.h"
+
+namespace {
+
+using digest::CompletionAnswer;
+using digest::CompletionRequest;
+using digest::Dialect;
+
+// Splits "NAME=VALUE" at its first "=".
+std::pair<std::string, std::string> Assignment(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return {std::string(text), ""};
+  return {std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
+}
+
+bool ParseArguments(std::span<char* const> arguments, CompletionRequest& request,
+                    std::optional<std::string>& replaced, bool& decide) {
+  if (arguments.empty()) return false;
+  const std::string_view dialect = arguments[0];
+  if (dialect == "bash") {
+    request.dialect = Dialect::kBash;
+  } else if (dialect == "zsh") {
+    request.dialect = Dialect::kZsh;
+  } else if (dialect == "fish") {
+    request.dialect = Dialect::kFish;
+  } else {
+    return false;
+  }
+  std::size_t i = 1;
+  for (; i < arguments.size(); ++i) {
+    const std::string_view option = arguments[i];
+    if (option == "--") break;
+    if (option == "--names") {
+      request.names = true;
+    } else if (option == "--ignore-case") {
+      request.ignore_case = true;
+    } else if (option == "--decide") {
+      decide = true;
+    } else if (i + 1 < arguments.size()) {
+      const std::string_view value = arguments[++i];
+      if (option == "--program") {
+        request.program = value;
+      } else if (option == "--var") {
+        request.variables.insert(Assignment(value));
+      } else if (option == "--list") {
+        request.lists.insert(std::string(value));
+      } else if (option == "--named") {
+        request.named_directories.insert(Assignment(value));
+      } else if (option == "--replaced") {
+        replaced = value;
+      } else if (option == "--quote") {
+        request.quote = value == "'"    ? digest::Quote::kSingle
+                        : value == "\"" ? digest::Quote::kDouble
+                                        : digest::Quote::kNone;
+      } else {
+        return false;
+      }
+    } else {
+      return false;
+    }
+  }
+  if (i == arguments.size()) return false;
+  std::vector<std::string> words;
+  const std::span<char* const> rest = arguments.subspan(i + 1);
+  if (request.dialect == Dialect::kZsh) {
+    words.assign(rest.begin(), rest.end());
+    if (words.empty()) words.emplace_back();
+  } else {
+    if (rest.size() != 1) return false;
+    words = digest::SplitCommandLine(request.dialect, rest[0]);
+  }
+  request.word = std::move(words.back());
+  words.pop_back();
+  request.words = std::move(words);
+  return true;
+}
+
+// Each field ended by a NUL.
+void Add(std::string& out, std::string_view field) {
+  out += field;
+  out += '\0';
+}
+
+std::string Render(const CompletionRequest& request, const CompletionAnswer& answer) {
+  std::string out;
+  switch (answer.action) {
+    case CompletionAnswer::kElsewhere: Add(out, "elsewhere"); return out;
+    case CompletionAnswer::kShell: Add(out, "shell"); return out;
+    case CompletionAnswer::kNothing: Add(out, "nothing"); return out;
+    case CompletionAnswer::kCandidates: Add(out, "complete"); break;
+  }
+  switch (request.dialect) {
+    case Dialect::kBash: {
+      // A directory goes on with its entries, not with a blank.
+      const bool nospace = answer.candidates.size() == 1 && answer.candidates[0].directory;
+      Add(out, nospace ? "nospace" : "space");
+      for (const auto& candidate : answer.candidates) Add(out, candidate.insert);
+      break;
+    }
+    case Dialect::kZsh: {
+      Add(out, answer.kept);
+      std::size_t directories = 0;
+      for (const auto& candidate : answer.candidates) directories += candidate.directory;
+      Add(out, std::to_string(answer.candidates.size() - directories));
+      Add(out, std::to_string(directories));
+      for (const bool directory : {false, true}) {
+        for (const auto& candidate : answer.candidates) {
+          if (candidate.directory == directory) Add(out, candidate.insert);
+        }
+        for (const auto& candidate : answer.candidates) {
+          if (candidate.directory == directory) Add(out, candidate.display);
+        }
+      }
+      break;
+    }
+    case Dialect::kFish:
+      for (const auto& candidate : answer.candidates) Add(out, candidate.insert);
+      break;
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Running out of memory writes nothing more, and offers nothing.
+  digest::SetOutOfMemoryExitStatus(EXIT_FAILURE);
+  digest::OpenMissingStandardStreams();
+  CompletionRequest request;
+  std::optional<std::string> replaced;
+  bool decide = false;
+  const std::span<char* const> arguments(argv + (argc > 0), argc > 0 ? argc - 1 : 0);
+  if (!ParseArguments(arguments, request, replaced, decide)) {
+    digest::WriteAll(digest::kStandardError,
+                     "usage: complete bash|zsh|fish [OPTION...] -- WORD...\n");
+    return 2;
+  }
+  if (decide) return digest::CommandIsThisProgram(request) ? EXIT_SUCCESS : EXIT_FAILURE;
+  if (request.dialect == Dialect::kBash) {
+    // readline's text ends the word; without it, the whole word.
+    request.replaced =
+        replaced && request.word.ends_with(*replaced) ? replaced->size() : request.word.size();
+  }
+  digest::WriteAll(digest::kStandardOutput, Render(request, digest::Complete(request)));
+  return EXIT_SUCCESS;
+}

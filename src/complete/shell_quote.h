@@ -1,0 +1,16 @@
+// Text written for a shell so that it reads back as given.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "complete/shell_word.h"
+
+namespace digest {
+
+// `value` written for bash so that bash reads it back as `value`: inside the
+// quote `context` when one is open there (the text stays inside it), bare
+// otherwise. bash's history expansion is kept off any "!".
+std::string QuoteForBash(std::string_view value, Quote context);
+
+}  // namespace digest

@@ -1,0 +1,205 @@
+#include "complete/shell_word.h"
+
+namespace digest {
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+// A variable's name: bash and zsh begin it with a letter or "_"; fish takes
+// digits first too.
+bool IsNameChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
+bool IsUserChar(char c) { return IsNameChar(c) || c == '.' || c == '-'; }
+
+class Reader {
+ public:
+  Reader(Dialect dialect, std::string_view typed, WordContext context)
+      : dialect_(dialect), typed_(typed), context_(context), quote_(context.start) {}
+
+  ShellWord Read() {
+    ReadTilde();
+    while (pos_ < typed_.size() && word_.status == ShellWord::kRead) Step();
+    Flush();
+    word_.open = quote_;
+    return word_;
+  }
+
+ private:
+  // A leading ~, ~user, ~+ or ~- up to the first "/": the shell puts the
+  // directory in its place. Without a "/" yet, a user's name may still be
+  // being typed.
+  void ReadTilde() {
+    if (!context_.tilde || quote_ != Quote::kNone || !typed_.starts_with('~')) return;
+    const std::size_t slash = typed_.find('/');
+    const std::string_view name =
+        typed_.substr(1, (slash == std::string_view::npos ? typed_.size() : slash) - 1);
+    bool is_name = name.empty() || name == "+" || name == "-";
+    if (!is_name && name.front() != '-') {
+      is_name = true;
+      for (const char c : name) is_name = is_name && IsUserChar(c);
+    }
+    if (dialect_ == Dialect::kFish && (name == "+" || name == "-")) is_name = false;
+    if (!is_name) return;
+    if (slash == std::string_view::npos) {
+      word_.status = ShellWord::kBeingTyped;
+      return;
+    }
+    word_.pieces.push_back({WordPiece::kTilde, 0, slash, std::string(name), Quote::kNone});
+    pos_ = slash;
+  }
+
+  void Step() {
+    const char c = typed_[pos_];
+    if (quote_ == Quote::kSingle) return StepInSingleQuotes(c);
+    if (c == '\\') return Escape();
+    if (c == '\'' && quote_ == Quote::kNone) return Open(Quote::kSingle);
+    if (c == '"') return Open(quote_ == Quote::kDouble ? Quote::kNone : Quote::kDouble);
+    if (c == '$') return Dollar();
+    if (dialect_ == Dialect::kFish) {
+      // fish's wildcards, brace expansion and command substitution.
+      if (quote_ == Quote::kNone && (c == '*' || c == '?' || c == '{' || c == '(')) return Unsafe();
+    } else if (c == '`') {
+      return Unsafe();
+    }
+    Take(c, 1);
+  }
+
+  void StepInSingleQuotes(char c) {
+    if (c == '\'') return Open(Quote::kNone);
+    // fish alone takes \' and \\ inside single quotes.
+    if (dialect_ == Dialect::kFish && c == '\\' && pos_ + 1 < typed_.size() &&
+        (typed_[pos_ + 1] == '\'' || typed_[pos_ + 1] == '\\')) {
+      return Take(typed_[pos_ + 1], 2);
+    }
+    Take(c, 1);
+  }
+
+  void Escape() {
+    if (pos_ + 1 == typed_.size()) {
+      // An escape still being typed escapes nothing yet.
+      ++pos_;
+      return;
+    }
+    const char next = typed_[pos_ + 1];
+    if (next == '\n') {  // a line continued
+      pos_ += 2;
+      return;
+    }
+    if (quote_ == Quote::kDouble) {
+      const std::string_view escapes = dialect_ == Dialect::kFish ? "\"\\$" : "\"\\$`";
+      if (escapes.find(next) != std::string_view::npos) return Take(next, 2);
+      return Take('\\', 1);
+    }
+    // fish reads \n, \x41, \u00e9 and the like as other characters.
+    if (dialect_ == Dialect::kFish && (IsAsciiLetter(next) || IsAsciiDigit(next))) return Unsafe();
+    Take(next, 2);
+  }
+
+  void Dollar() {
+    const std::string_view rest = typed_.substr(pos_ + 1);
+    if (dialect_ == Dialect::kFish) {
+      std::size_t length = 0;
+      while (length < rest.size() && IsNameChar(rest[length])) ++length;
+      if (length == 0) return rest.empty() ? BeingTyped() : Unsafe();
+      if (length == rest.size()) return BeingTyped();
+      if (rest[length] == '[') return Unsafe();  // an index into a list
+      return Variable(rest.substr(0, length), 1 + length);
+    }
+    if (rest.starts_with('{')) {
+      std::size_t length = 1;
+      while (length < rest.size() && IsNameChar(rest[length])) ++length;
+      const bool named = length > 1 && !IsAsciiDigit(rest[1]);
+      if (length == rest.size() && (named || length == 1)) return BeingTyped();
+      if (!named || rest[length] != '}') return Unsafe();
+      return Variable(rest.substr(1, length - 1), 2 + length);
+    }
+    if (!rest.empty() && (IsAsciiLetter(rest[0]) || rest[0] == '_')) {
+      std::size_t length = 1;
+      while (length < rest.size() && IsNameChar(rest[length])) ++length;
+      if (length == rest.size()) return BeingTyped();
+      return Variable(rest.substr(0, length), 1 + length);
+    }
+    if (rest.empty()) return BeingTyped();
+    // $(...), $((...)), $[...], $1, $@, $$..., and outside quotes $'...'
+    // and $"...".
+    const std::string_view special = "({[0123456789@*#?$!-";
+    if (special.find(rest[0]) != std::string_view::npos ||
+        (quote_ == Quote::kNone && (rest[0] == '\'' || rest[0] == '"'))) {
+      return Unsafe();
+    }
+    Take('$', 1);
+  }
+
+  void Variable(std::string_view name, std::size_t typed_length) {
+    Flush();
+    word_.pieces.push_back(
+        {WordPiece::kVariable, pos_, pos_ + typed_length, std::string(name), quote_});
+    pos_ += typed_length;
+  }
+
+  void Open(Quote quote) {
+    Flush();
+    quote_ = quote;
+    ++pos_;
+  }
+
+  void Take(char c, std::size_t typed_length) {
+    if (text_.empty()) text_begin_ = pos_;
+    text_ += c;
+    pos_ += typed_length;
+  }
+
+  void Flush() {
+    if (text_.empty()) return;
+    word_.pieces.push_back({WordPiece::kText, text_begin_, pos_, std::move(text_), quote_});
+    text_.clear();
+  }
+
+  void BeingTyped() { word_.status = ShellWord::kBeingTyped; }
+  void Unsafe() { word_.status = ShellWord::kUnsafe; }
+
+  Dialect dialect_;
+  std::string_view typed_;
+  WordContext context_;
+  ShellWord word_;
+  Quote quote_;
+  std::size_t pos_ = 0;
+  std::string text_;
+  std::size_t text_begin_ = 0;
+};
+
+}  // namespace
+
+ShellWord ReadShellWord(Dialect dialect, std::string_view typed, WordContext context) {
+  return Reader(dialect, typed, context).Read();
+}
+
+std::vector<std::string> SplitCommandLine(Dialect dialect, std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  Quote quote = Quote::kNone;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quote == Quote::kNone && (c == ' ' || c == '\t' || c == '\n')) {
+      if (in_word) words.push_back(std::move(word));
+      word.clear();
+      in_word = false;
+      continue;
+    }
+    in_word = true;
+    word += c;
+    const bool escapes = quote == Quote::kNone || quote == Quote::kDouble ||
+                         (quote == Quote::kSingle && dialect == Dialect::kFish);
+    if (c == '\\' && escapes && i + 1 < line.size()) {
+      word += line[++i];
+    } else if (c == '\'' && quote != Quote::kDouble) {
+      quote = quote == Quote::kSingle ? Quote::kNone : Quote::kSingle;
+    } else if (c == '"' && quote != Quote::kSingle) {
+      quote = quote == Quote::kDouble ? Quote::kNone : Quote::kDouble;
+    }
+  }
+  words.push_back(std::move(word));
+  return words;
+}
+
+}  // namespace digest

@@ -1,0 +1,59 @@
+// Words of a command line as a shell reads them: quotes and escapes, and
+// the expansions that completion may read (~, ~user, $NAME, ${NAME}), in
+// the dialects of bash, zsh and fish. Nothing is run: a word that holds
+// anything else that expands (a command substitution, ${...} with more than
+// a name) is marked unsafe.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace digest {
+
+enum class Dialect { kBash, kZsh, kFish };
+
+// The quote that a part of a word stands in.
+enum class Quote { kNone, kSingle, kDouble };
+
+// One part of a word as typed.
+struct WordPiece {
+  enum Kind {
+    kText,      // `value`: the text, quotes and escapes removed
+    kVariable,  // `value`: the variable's name
+    kTilde,     // a leading ~ (`value` empty), ~user, ~+ or ~- (`value` user, "+" or "-")
+  } kind;
+  std::size_t begin;  // the bytes [begin, end) of the typed word
+  std::size_t end;
+  std::string value;
+  Quote quote;  // kText, kVariable: the quote it stands in
+};
+
+struct ShellWord {
+  enum Status {
+    kRead,
+    kBeingTyped,  // ends in a variable or user name not yet finished
+    kUnsafe,      // holds what only running it would tell, or a shell's wildcard
+  } status = kRead;
+  std::vector<WordPiece> pieces;
+  Quote open = Quote::kNone;  // the quote still open at its end
+};
+
+// How a word is read: where it starts (zsh gives the word inside an open
+// quote without the quote), and whether a leading ~ expands (not after
+// "-install=": no shell expands a ~ there).
+struct WordContext {
+  Quote start = Quote::kNone;
+  bool tilde = true;
+};
+
+// Reads `typed` as `dialect` reads a word.
+ShellWord ReadShellWord(Dialect dialect, std::string_view typed, WordContext context = {});
+
+// Cuts the command line `line` (one command, up to the cursor) into its
+// words as typed, as `dialect` does: at blanks outside quotes. The last is
+// the word under the cursor, empty when the line ends in a blank.
+std::vector<std::string> SplitCommandLine(Dialect dialect, std::string_view line);
+
+}  // namespace digest
