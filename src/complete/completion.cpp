@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "complete/shell_quote.h"
+#include "digest/file_list.h"
 #include "main/options.h"
 #include "os/directory.h"
 #include "os/file_status.h"
 #include "os/lookup.h"
 #include "text/path.h"
 #include "text/pattern.h"
+#include "text/utf8.h"
 #include "tools/hash_names.h"
 
 namespace digest {
@@ -236,6 +238,11 @@ class Site {
   // zsh: the typed text that stays before every candidate.
   std::string KeptTyped() const { return std::string(typed_.substr(begin_, KeptEnd() - begin_)); }
 
+  // fish: the replaced text as fish matches candidates against it, and what
+  // the whole typed word gives the program.
+  std::string FishTyped() const { return FishMatchText(pieces_, 0, pieces_.size()); }
+  std::string TypedValue() const { return fixed_value_ + kept_value_ + rest_value_; }
+
  private:
   // The expansions at the start of the replaced text that stay as typed,
   // with the text between them, as long as the program reads in them
@@ -289,10 +296,13 @@ struct Entry {
 // The entries of `directory` (a literal path, "" for the working
 // directory) whose names begin with `prefix`: hidden ones only where the
 // prefix begins with a dot, as shells list them; directories only where
-// `only_directories`.
+// `only_directories`. Where the case may differ, those of the same case
+// still come alone if there are any: a shell inserts what the candidates
+// share, and names that differ in case would take back what was typed.
 std::vector<Entry> EntriesBeginningWith(const std::string& directory, const std::string& prefix,
                                         bool only_directories, bool ignore_case) {
   std::vector<Entry> entries;
+  bool same_case = false;
   const std::string listed = directory.empty() ? "." : directory;
   ListDirectory(listed, [&](std::string_view name, EntryKind kind) {
     if (!StartsWith(name, prefix, ignore_case)) return;
@@ -300,8 +310,76 @@ std::vector<Entry> EntriesBeginningWith(const std::string& directory, const std:
     const bool is_directory = IsDirectory(listed + "/" + std::string(name), kind);
     if (only_directories && !is_directory) return;
     entries.push_back({std::string(name), is_directory});
+    same_case = same_case || name.starts_with(prefix);
   });
+  if (ignore_case && same_case) {
+    std::erase_if(entries, [&](const Entry& entry) { return !entry.name.starts_with(prefix); });
+  }
   return entries;
+}
+
+// The length of the shortest prefix of `text` that the glob `pattern` (with
+// fish's wildcards: ? one character, * any run) matches; a * at its end
+// takes all of `text`. nullopt where no prefix matches.
+std::optional<std::size_t> FishPrefixMatch(std::string_view pattern, std::string_view text) {
+  if (pattern.empty()) return 0;
+  if (pattern[0] == '*') {
+    if (pattern.size() == 1) return text.size();
+    for (std::size_t skip = 0; skip <= text.size(); ++skip) {
+      if (const auto rest = FishPrefixMatch(pattern.substr(1), text.substr(skip))) return skip + *rest;
+    }
+    return std::nullopt;
+  }
+  if (text.empty()) return std::nullopt;
+  if (pattern[0] == '?') {
+    const std::size_t length = DecodeUtf8(text, 0).length;
+    const auto rest = FishPrefixMatch(pattern.substr(1), text.substr(length));
+    if (rest) return length + *rest;
+    return std::nullopt;
+  }
+  if (pattern[0] != text[0]) return std::nullopt;
+  const auto rest = FishPrefixMatch(pattern.substr(1), text.substr(1));
+  if (rest) return 1 + *rest;
+  return std::nullopt;
+}
+
+// fish where the typed word holds a ? or a *: fish matches candidates
+// against it with each of those a wildcard, escaped or quoted as they may
+// be, and adds to what was typed the rest of a candidate after the part
+// matched (after a final *, nothing). The typed text stays, and the program
+// reads its ? and * as wildcards too: an entry is offered only where what
+// it then reads names that entry and no other.
+std::vector<CompletionCandidate> FishAfterWildcards(const Site& site, const std::string& directory,
+                                                    const std::vector<Entry>& entries) {
+  std::vector<CompletionCandidate> candidates;
+  const std::string typed = site.FishTyped();
+  const std::string value = site.TypedValue();
+  const std::string name = value.substr(value.rfind('/') + 1);
+  const std::optional<LevelPattern> name_pattern = LevelPattern::Compile(name);
+  for (const Entry& entry : entries) {
+    const std::string suffix = entry.directory ? "/" : "";
+    std::string added;
+    if (!typed.ends_with('*')) {
+      // What the typed name matches of the entry's; the rest, as a pattern.
+      std::size_t matched = 0;
+      while (matched <= entry.name.size() &&
+             !(name_pattern && name_pattern->Matches(entry.name.substr(0, matched)))) {
+        ++matched;
+      }
+      if (matched > entry.name.size()) continue;
+      added = EscapeForPattern(entry.name.substr(matched)) + suffix;
+    }
+    const std::string candidate = typed + added;
+    if (FishPrefixMatch(typed, candidate).value_or(0) != typed.size() && !typed.ends_with('*')) {
+      continue;
+    }
+    std::string read = value + added;
+    if (entry.directory && read.ends_with('/')) read.pop_back();
+    const std::vector<std::string> named = GetFileList({read});
+    if (named.size() != 1 || CleanPath(named[0]) != CleanPath(directory + entry.name)) continue;
+    candidates.push_back({candidate, entry.name + suffix, entry.directory});
+  }
+  return candidates;
 }
 
 // Paths for the word at `site`: files and directories offered as patterns,
@@ -330,6 +408,12 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const Site& sit
     // expansion that ends inside the name being completed cannot stay.
     if (!directory.starts_with(*staying)) break;
     const std::string lead = directory.substr(staying->size());
+    const std::string fish_typed = site.FishTyped();
+    if (request.dialect == Dialect::kFish && !only_directories &&
+        fish_typed.find_first_of("?*") != std::string::npos) {
+      answer.candidates = FishAfterWildcards(site, directory, entries);
+      break;
+    }
     for (const Entry& entry : entries) {
       const std::string suffix = entry.directory ? "/" : "";
       answer.candidates.push_back(
