@@ -203,7 +203,7 @@ class Site {
   CompletionCandidate Offer(std::string_view tail, std::string display, bool directory) const {
     const std::string text = pattern_ ? EscapeForPattern(tail) : std::string(tail);
     CompletionCandidate candidate{"", std::move(display), directory};
-    const std::string_view kept_typed = typed_.substr(begin_, KeptEnd() - begin_);
+    const char next = text.empty() ? '\0' : text[0];
     switch (request_.dialect) {
       case Dialect::kBash: {
         if (request_.names) {
@@ -213,7 +213,7 @@ class Site {
         // Written inside the quote open where the kept text ends.
         const ShellWord upto =
             ReadShellWord(request_.dialect, typed_.substr(0, KeptEnd()), {request_.quote, true});
-        candidate.insert = std::string(kept_typed) + QuoteForBash(text, upto.open);
+        candidate.insert = KeptText(next) + QuoteForBash(text, upto.open);
         break;
       }
       case Dialect::kZsh: candidate.insert = text; break;
@@ -225,7 +225,7 @@ class Site {
         const std::string typed = FishMatchText(pieces_, 0, pieces_.size());
         const std::string kept = FishMatchText(pieces_, 0, kept_);
         candidate.insert = kept + text;
-        if (kept_ > 0 && !candidate.insert.starts_with(typed)) {
+        if (kept_ > 0 && (!candidate.insert.starts_with(typed) || LengthensName(next))) {
           candidate.insert = (pattern_ ? EscapeForPattern(kept_value_) : kept_value_) + text;
         }
         candidate.insert = fixed_value_ + candidate.insert;
@@ -235,8 +235,17 @@ class Site {
     return candidate;
   }
 
-  // zsh: the typed text that stays before every candidate.
-  std::string KeptTyped() const { return std::string(typed_.substr(begin_, KeptEnd() - begin_)); }
+  // The typed text that stays before a candidate whose text begins with
+  // `next`: a bare $NAME at its end becomes ${NAME} where `next` would
+  // lengthen the name.
+  std::string KeptText(char next) const {
+    std::string kept(typed_.substr(begin_, KeptEnd() - begin_));
+    if (LengthensName(next)) {
+      const WordPiece& last = pieces_[kept_ - 1];
+      kept.replace(last.begin - begin_, last.end - last.begin, "${" + last.value + "}");
+    }
+    return kept;
+  }
 
   // fish: the replaced text as fish matches candidates against it, and what
   // the whole typed word gives the program.
@@ -267,7 +276,23 @@ class Site {
     }
   }
 
-  std::size_t KeptEnd() const { return kept_ == 0 ? begin_ : pieces_[kept_ - 1].end; }
+  // Where the kept text ends: before the first piece that is not kept, its
+  // quote included.
+  std::size_t KeptEnd() const {
+    if (kept_ == 0) return begin_;
+    return kept_ == pieces_.size() ? typed_.size() : pieces_[kept_].begin;
+  }
+
+  // Whether `next` right after the kept text would lengthen the name of a
+  // bare $NAME that ends it.
+  bool LengthensName(char next) const {
+    if (kept_ == 0) return false;
+    const WordPiece& last = pieces_[kept_ - 1];
+    const bool name_char = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') ||
+                           (next >= '0' && next <= '9') || next == '_';
+    return name_char && last.kind == WordPiece::kVariable && last.end == KeptEnd() &&
+           typed_[last.begin + 1] != '{';
+  }
 
   enum State { kUnusable, kBeingTyped, kUsable } state_ = kUnusable;
   const CompletionRequest& request_;
@@ -392,7 +417,6 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const Site& sit
   const std::optional<std::string> staying = site.StayingLiteral();
   if (!staying) return answer;
   answer.action = CompletionAnswer::kCandidates;
-  answer.kept = site.KeptTyped();
   for (const std::string& reading : site.RestReadings()) {
     const std::string path = *staying + reading;
     const std::size_t slash = path.rfind('/');
@@ -420,6 +444,16 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const Site& sit
           site.Offer(lead + entry.name + suffix, entry.name + suffix, entry.directory));
     }
     break;
+  }
+  // zsh keeps one text before every candidate: ${NAME} where any of them
+  // would lengthen a bare $NAME.
+  answer.kept = site.KeptText('\0');
+  for (const CompletionCandidate& candidate : answer.candidates) {
+    if (candidate.insert.empty()) continue;
+    if (std::string kept = site.KeptText(candidate.insert[0]); kept != answer.kept) {
+      answer.kept = std::move(kept);
+      break;
+    }
   }
   return answer;
 }

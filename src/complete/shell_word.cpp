@@ -5,8 +5,7 @@ namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-// A variable's name: bash and zsh begin it with a letter or "_"; fish takes
-// digits first too.
+// A character of a variable's name, whose first is no digit.
 bool IsNameChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
 bool IsUserChar(char c) { return IsNameChar(c) || c == '.' || c == '-'; }
 
@@ -54,9 +53,11 @@ class Reader {
     if (c == '\'' && quote_ == Quote::kNone) return Open(Quote::kSingle);
     if (c == '"') return Open(quote_ == Quote::kDouble ? Quote::kNone : Quote::kDouble);
     if (c == '$') return Dollar();
+    // A subshell, a command substitution, a glob qualifier.
+    if (quote_ == Quote::kNone && (c == '(' || c == ')')) return Unsafe();
     if (dialect_ == Dialect::kFish) {
-      // fish's wildcards, brace expansion and command substitution.
-      if (quote_ == Quote::kNone && (c == '*' || c == '?' || c == '{' || c == '(')) return Unsafe();
+      // fish's wildcards and brace expansion.
+      if (quote_ == Quote::kNone && (c == '*' || c == '?' || c == '{')) return Unsafe();
     } else if (c == '`') {
       return Unsafe();
     }
@@ -100,6 +101,7 @@ class Reader {
       std::size_t length = 0;
       while (length < rest.size() && IsNameChar(rest[length])) ++length;
       if (length == 0) return rest.empty() ? BeingTyped() : Unsafe();
+      if (IsAsciiDigit(rest[0])) return Unsafe();  // no variable's name
       if (length == rest.size()) return BeingTyped();
       if (rest[length] == '[') return Unsafe();  // an index into a list
       return Variable(rest.substr(0, length), 1 + length);
@@ -178,9 +180,14 @@ std::vector<std::string> SplitCommandLine(Dialect dialect, std::string_view line
   std::string word;
   bool in_word = false;
   Quote quote = Quote::kNone;
+  // A command substitution, ${...} or `...` is one word with what holds it,
+  // blanks and all (fish's (...) too, and bash's and zsh's (...) to be safe).
+  int depth = 0;
+  bool backquote = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
-    if (quote == Quote::kNone && (c == ' ' || c == '\t' || c == '\n')) {
+    const bool nested = depth > 0 || backquote;
+    if (quote == Quote::kNone && !nested && (c == ' ' || c == '\t' || c == '\n')) {
       if (in_word) words.push_back(std::move(word));
       word.clear();
       in_word = false;
@@ -196,6 +203,10 @@ std::vector<std::string> SplitCommandLine(Dialect dialect, std::string_view line
       quote = quote == Quote::kSingle ? Quote::kNone : Quote::kSingle;
     } else if (c == '"' && quote != Quote::kSingle) {
       quote = quote == Quote::kDouble ? Quote::kNone : Quote::kDouble;
+    } else if (quote != Quote::kSingle) {
+      if (c == '(' || (c == '{' && i > 0 && line[i - 1] == '$')) ++depth;
+      if ((c == ')' || c == '}') && depth > 0) --depth;
+      if (c == '`' && dialect != Dialect::kFish) backquote = !backquote;
     }
   }
   words.push_back(std::move(word));

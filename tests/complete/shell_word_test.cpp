@@ -1,0 +1,176 @@
+// Typed words read as bash, zsh and fish read them, and bash's quoting read
+// back by bash itself.
+#include "complete/shell_word.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "complete/shell_quote.h"
+#include "support/process.h"
+
+namespace digest {
+namespace {
+
+// The pieces of a word in short: "T:value" text, "V:name" variable,
+// "~:user" tilde; then "open '" or "open \"" for a quote left open.
+std::string Summary(const ShellWord& word) {
+  switch (word.status) {
+    case ShellWord::kBeingTyped: return "being typed";
+    case ShellWord::kUnsafe: return "unsafe";
+    case ShellWord::kRead: break;
+  }
+  std::string summary;
+  for (const WordPiece& piece : word.pieces) {
+    if (!summary.empty()) summary += " ";
+    summary += piece.kind == WordPiece::kText ? "T:" : piece.kind == WordPiece::kVariable ? "V:" : "~:";
+    summary += piece.value;
+  }
+  if (word.open == Quote::kSingle) summary += " open '";
+  if (word.open == Quote::kDouble) summary += " open \"";
+  return summary;
+}
+
+struct Case {
+  std::string typed;
+  std::string bash;  // zsh reads these words as bash does
+  std::string fish;
+};
+
+const Case kCases[] = {
+    {"plain", "T:plain", "T:plain"},
+    {"x\\[1\\].txt", "T:x[1].txt", "T:x[1].txt"},
+    {"'x[1'.txt", "T:x[1 T:.txt", "T:x[1 T:.txt"},
+    {"\"a b\"c", "T:a b T:c", "T:a b T:c"},
+    {"back\\\\s", "T:back\\s", "T:back\\s"},
+    {"'it'\\''s'", "T:it T:' T:s", "T:it T:' T:s"},
+    {"'a\\'b'", "T:a\\ T:b open '", "T:a'b"},  // fish takes \' inside single quotes
+    {"\"a\\$b\\\\c\\d\"", "T:a$b\\c\\d", "T:a$b\\c\\d"},
+    {"'open", "T:open open '", "T:open open '"},
+    {"\"open", "T:open open \"", "T:open open \""},
+    {"~/x", "~: T:/x", "~: T:/x"},
+    {"~root/x", "~:root T:/x", "~:root T:/x"},
+    {"~+/x", "~:+ T:/x", "T:~+/x"},
+    {"a~/x", "T:a~/x", "T:a~/x"},
+    {"'~'/x", "T:~ T:/x", "T:~ T:/x"},
+    {"~", "being typed", "being typed"},
+    {"~ro", "being typed", "being typed"},
+    {"$HOME/x", "V:HOME T:/x", "V:HOME T:/x"},
+    {"\"$HOME\"/x", "V:HOME T:/x", "V:HOME T:/x"},
+    {"${HOME}/x", "V:HOME T:/x", "unsafe"},  // fish: brace expansion
+    {"$HOME", "being typed", "being typed"},
+    {"${HO", "being typed", "unsafe"},
+    {"$", "being typed", "being typed"},
+    {"a$/b", "T:a$/b", "unsafe"},
+    {"$HOME[1]/x", "V:HOME T:[1]/x", "unsafe"},
+    {"$(touch ran)/", "unsafe", "unsafe"},
+    {"`touch`/", "unsafe", "T:`touch`/"},
+    {"${HOME:-$(touch ran)}/", "unsafe", "unsafe"},
+    {"$'a\\nb'", "unsafe", "unsafe"},
+    {"$1/x", "unsafe", "unsafe"},
+    {"(touch)/", "unsafe", "unsafe"},
+    {"x\\(y\\)", "T:x(y)", "T:x(y)"},
+    {"q\\?", "T:q?", "T:q?"},
+    {"q?", "T:q?", "unsafe"},  // fish: a wildcard
+    {"'q?'", "T:q?", "T:q?"},
+    {"a\\nb", "T:anb", "unsafe"},  // fish: a newline
+    {"line\\\ncontinued", "T:linecontinued", "T:linecontinued"},
+};
+
+// What the shell itself makes of `typed`, its open quote closed, with no
+// file-name generation (a wildcard is read as the name it spells).
+std::string ShellsOwnReading(Dialect dialect, const std::string& typed, Quote open) {
+  const char* shell = dialect == Dialect::kBash ? "bash" : dialect == Dialect::kZsh ? "zsh" : "fish";
+  const char* no_globbing = dialect == Dialect::kBash  ? "set -f; "
+                            : dialect == Dialect::kZsh ? "setopt noglob; "
+                                                       : "";
+  testing::Invocation run;
+  run.executable = std::string("/usr/bin/") + shell;
+  run.argv = {shell, "-c",
+              std::string(no_globbing) + "printf %s " + typed +
+                  (open == Quote::kSingle   ? "'"
+                   : open == Quote::kDouble ? "\""
+                                            : "")};
+  return testing::Run(run).out;
+}
+
+TEST(ShellWordTest, WordsAsEachShellReadsThem) {
+  for (const Case& c : kCases) {
+    for (const Dialect dialect : {Dialect::kBash, Dialect::kZsh, Dialect::kFish}) {
+      const ShellWord word = ReadShellWord(dialect, c.typed);
+      EXPECT_EQ(Summary(word), dialect == Dialect::kFish ? c.fish : c.bash)
+          << static_cast<int>(dialect) << ": " << c.typed;
+      // Where it is text alone, the shell itself reads the same.
+      if (word.status != ShellWord::kRead) continue;
+      std::string value;
+      bool text = true;
+      for (const WordPiece& piece : word.pieces) {
+        text = text && piece.kind == WordPiece::kText;
+        value += piece.value;
+      }
+      if (text) {
+        EXPECT_EQ(ShellsOwnReading(dialect, c.typed, word.open), value)
+            << static_cast<int>(dialect) << ": " << c.typed;
+      }
+    }
+  }
+}
+
+// zsh gives the word inside an open quote without the quote; a ~ after
+// "-install=" stays text where asked.
+TEST(ShellWordTest, WordsThatStartInsideAQuote) {
+  EXPECT_EQ(Summary(ReadShellWord(Dialect::kZsh, "a$b", {Quote::kSingle, true})), "T:a$b open '");
+  EXPECT_EQ(Summary(ReadShellWord(Dialect::kZsh, "$b\\c", {Quote::kDouble, true})),
+            "V:b T:\\c open \"");
+  EXPECT_EQ(Summary(ReadShellWord(Dialect::kBash, "~/x", {Quote::kNone, false})), "T:~/x");
+}
+
+// Where each piece stands in the typed word.
+TEST(ShellWordTest, PiecesKnowWhereTheyStand) {
+  const ShellWord word = ReadShellWord(Dialect::kBash, "~/a\\ b$HOME'c'");
+  ASSERT_EQ(word.pieces.size(), 4u);
+  const std::pair<std::size_t, std::size_t> expected[] = {{0, 1}, {1, 6}, {6, 11}, {12, 13}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(word.pieces[i].begin, expected[i].first) << i;
+    EXPECT_EQ(word.pieces[i].end, expected[i].second) << i;
+  }
+  EXPECT_EQ(word.pieces[3].quote, Quote::kSingle);
+}
+
+TEST(ShellWordTest, CommandLinesCutIntoWords) {
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(SplitCommandLine(Dialect::kBash, "md5sum  'a b' c\\ d "),
+            (Words{"md5sum", "'a b'", "c\\ d", ""}));
+  EXPECT_EQ(SplitCommandLine(Dialect::kBash, "md5sum \"x y"), (Words{"md5sum", "\"x y"}));
+  EXPECT_EQ(SplitCommandLine(Dialect::kBash, "a 'b\\' c"), (Words{"a", "'b\\'", "c"}));
+  EXPECT_EQ(SplitCommandLine(Dialect::kFish, "a 'b\\' c"), (Words{"a", "'b\\' c"}));
+  EXPECT_EQ(SplitCommandLine(Dialect::kFish, ""), (Words{""}));
+  // What a command substitution holds is no word of its own.
+  EXPECT_EQ(SplitCommandLine(Dialect::kBash, "md5sum $(touch ran)/ `a b` ${x:-a b}"),
+            (Words{"md5sum", "$(touch ran)/", "`a b`", "${x:-a b}"}));
+  EXPECT_EQ(SplitCommandLine(Dialect::kFish, "md5sum (touch ran)/ \"$(a b)\""),
+            (Words{"md5sum", "(touch ran)/", "\"$(a b)\""}));
+}
+
+// What QuoteForBash writes, bash itself reads back as the same bytes, bare
+// and after an open quote.
+TEST(ShellQuoteTest, BashReadsBackWhatIsWritten) {
+  const std::string values[] = {"plain", "x\\[1\\].txt", "a b", "it's", "y!z", "p$x", "new\nline",
+                                "tab\there", "\xc3\xa9t\xc3\xa9", "`cmd`", "~home", "*?[]{}<>|&;#"};
+  for (const std::string& value : values) {
+    for (const auto& [open, close] : {std::pair{"", ""}, {"'", "'"}, {"\"", "\""}}) {
+      const Quote context = open[0] == '\'' ? Quote::kSingle
+                            : open[0] == '"' ? Quote::kDouble
+                                             : Quote::kNone;
+      const std::string word = std::string(open) + QuoteForBash(value, context) + close;
+      testing::Invocation bash;
+      bash.executable = "/bin/bash";
+      bash.argv = {"bash", "-c", "printf %s " + word};
+      EXPECT_EQ(testing::Run(bash).out, value) << word;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace digest
