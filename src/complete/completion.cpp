@@ -151,7 +151,11 @@ class Site {
       state_ = kBeingTyped;
       return;
     }
-    if (fixed.status == ShellWord::kUnsafe || rest.status == ShellWord::kUnsafe) return;
+    // Nothing can follow a word cut inside an escape as the shell would read it.
+    if (fixed.status == ShellWord::kUnsafe || rest.status == ShellWord::kUnsafe ||
+        fixed.open_escape) {
+      return;
+    }
     const std::optional<std::string> fixed_value =
         ValueOf(request, fixed.pieces, 0, fixed.pieces.size());
     if (!fixed_value) return;
@@ -306,6 +310,32 @@ class Site {
   std::string rest_value_;
 };
 
+// Whether the pattern that matches exactly `path` (a literal, a directory's
+// last "/" aside) finds it: from the first level that holds a meta
+// character on, each level is matched against the names a directory lists,
+// and no listing holds "", "." or "..".
+bool PatternFinds(std::string_view path) {
+  if (path.ends_with('/')) path.remove_suffix(1);
+  bool expanded = false;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string_view level = path.substr(start, slash - start);
+    if (expanded && (level.empty() || level == "." || level == "..")) return false;
+    expanded = expanded || HasMeta(level);
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+// `path` with each run of "/" made one.
+std::string OneSlashEach(std::string_view path) {
+  std::string result;
+  for (const char c : path) {
+    if (c != '/' || !result.ends_with('/')) result += c;
+  }
+  return result;
+}
+
 // A name whose entries are listed: a directory, or a link to one.
 bool IsDirectory(const std::string& path, EntryKind kind) {
   if (kind != EntryKind::kUnknown) return kind == EntryKind::kDirectory;
@@ -351,7 +381,8 @@ std::optional<std::size_t> FishPrefixMatch(std::string_view pattern, std::string
   if (pattern[0] == '*') {
     if (pattern.size() == 1) return text.size();
     for (std::size_t skip = 0; skip <= text.size(); ++skip) {
-      if (const auto rest = FishPrefixMatch(pattern.substr(1), text.substr(skip))) return skip + *rest;
+      if (const auto rest = FishPrefixMatch(pattern.substr(1), text.substr(skip)))
+        return skip + *rest;
     }
     return std::nullopt;
   }
@@ -431,7 +462,8 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const Site& sit
     // The part of the path after what stays, the same for every entry. An
     // expansion that ends inside the name being completed cannot stay.
     if (!directory.starts_with(*staying)) break;
-    const std::string lead = directory.substr(staying->size());
+    // Rewritten, the rest of the directory needs no more "/" than one each.
+    const std::string lead = OneSlashEach(directory.substr(staying->size()));
     const std::string fish_typed = site.FishTyped();
     if (request.dialect == Dialect::kFish && !only_directories &&
         fish_typed.find_first_of("?*") != std::string::npos) {
@@ -440,8 +472,9 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const Site& sit
     }
     for (const Entry& entry : entries) {
       const std::string suffix = entry.directory ? "/" : "";
-      answer.candidates.push_back(
-          site.Offer(lead + entry.name + suffix, entry.name + suffix, entry.directory));
+      const std::string tail = lead + entry.name + suffix;
+      if (!only_directories && !PatternFinds(*staying + tail)) continue;
+      answer.candidates.push_back(site.Offer(tail, entry.name + suffix, entry.directory));
     }
     break;
   }

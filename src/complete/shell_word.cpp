@@ -77,6 +77,7 @@ class Reader {
   void Escape() {
     if (pos_ + 1 == typed_.size()) {
       // An escape still being typed escapes nothing yet.
+      word_.open_escape = true;
       ++pos_;
       return;
     }

@@ -38,6 +38,7 @@ struct ShellWord {
   } status = kRead;
   std::vector<WordPiece> pieces;
   Quote open = Quote::kNone;  // the quote still open at its end
+  bool open_escape = false;   // it ends in a backslash that escapes what comes next
 };
 
 // How a word is read: where it starts (zsh gives the word inside an open

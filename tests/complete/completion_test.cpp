@@ -42,10 +42,10 @@ class EngineTest : public ::testing::Test {
     for (const char* directory : {"d[1]", "home", "home/w[1]", "home/bin", "bin"}) {
       dir_.MakeDir(directory);
     }
-    for (const char* file : {"x[1].txt", "x1.txt", "a*b", "q??", "back\\slash", "with space",
-                             "it's", "y!z", "p$x", "\xc3\xa9t\xc3\xa9.txt", "new\nline", "~tilde",
-                             ".hidden", "UPPER.txt", "d[1]/in[1].txt", "home/x[1].txt",
-                             "home/w[1]/x[1].txt"}) {
+    for (const char* file :
+         {"x[1].txt", "x1.txt", "a*b", "q??", "back\\slash", "with space", "it's", "y!z", "p$x",
+          "\xc3\xa9t\xc3\xa9.txt", "new\nline", "~tilde", ".hidden", "UPPER.txt", "d[1]/in[1].txt",
+          "home/x[1].txt", "home/w[1]/x[1].txt"}) {
       dir_.WriteFile(file, file);
     }
     testing::PlaceExecutable(dir_ / "bin/md5sum");
@@ -84,7 +84,10 @@ class EngineTest : public ::testing::Test {
     std::string script = dialect == Dialect::kBash  ? "set -f; "
                          : dialect == Dialect::kZsh ? "setopt noglob; "
                                                     : "";
-    script += "printf %s " + typed + (open == Quote::kSingle ? "'" : open == Quote::kDouble ? "\"" : "");
+    script += "printf %s " + typed +
+              (open == Quote::kSingle   ? "'"
+               : open == Quote::kDouble ? "\""
+                                        : "");
     testing::Invocation run;
     run.executable = std::string("/usr/bin/") + shell;
     run.argv = {shell, "-c", script};
@@ -119,7 +122,7 @@ class EngineTest : public ::testing::Test {
         const ShellWord typed = ReadShellWord(c.dialect, word);
         std::string match;
         for (const WordPiece& piece : typed.pieces) {
-          match += piece.kind == WordPiece::kText ? piece.value
+          match += piece.kind == WordPiece::kText       ? piece.value
                    : piece.kind == WordPiece::kVariable ? "$" + piece.value
                                                         : "~" + piece.value;
         }
@@ -299,9 +302,10 @@ TEST(EngineProgramTest, AnswersInEachShellsLayout) {
   EXPECT_EQ(run({"bash", "--program", program, "--replaced", "", "--", md5sum + " "}).out,
             "complete\0space\0sub/\0x\\\\\\[1\\]\0"s);
   EXPECT_EQ(run({"zsh", "--program", program, "--quote", "", "--", md5sum, "s"}).out,
-            "complete\0\0" "0\0" "1\0sub/\0sub/\0"s);
-  EXPECT_EQ(run({"fish", "--program", program, "--", md5sum + " x"}).out,
-            "complete\0x\\[1]\0"s);
+            "complete\0\0"
+            "0\0"
+            "1\0sub/\0sub/\0"s);
+  EXPECT_EQ(run({"fish", "--program", program, "--", md5sum + " x"}).out, "complete\0x\\[1]\0"s);
   EXPECT_EQ(run({"bash", "--program", program, "--", "/bin/true "}).out, "elsewhere\0"s);
   EXPECT_EQ(run({"fish", "--program", program, "--decide", "--", md5sum + " x"}).status, 0);
   EXPECT_EQ(run({"fish", "--program", program, "--decide", "--", "/bin/true x"}).status, 1);

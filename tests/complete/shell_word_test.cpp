@@ -24,7 +24,9 @@ std::string Summary(const ShellWord& word) {
   std::string summary;
   for (const WordPiece& piece : word.pieces) {
     if (!summary.empty()) summary += " ";
-    summary += piece.kind == WordPiece::kText ? "T:" : piece.kind == WordPiece::kVariable ? "V:" : "~:";
+    summary += piece.kind == WordPiece::kText       ? "T:"
+               : piece.kind == WordPiece::kVariable ? "V:"
+                                                    : "~:";
     summary += piece.value;
   }
   if (word.open == Quote::kSingle) summary += " open '";
@@ -81,7 +83,9 @@ const Case kCases[] = {
 // What the shell itself makes of `typed`, its open quote closed, with no
 // file-name generation (a wildcard is read as the name it spells).
 std::string ShellsOwnReading(Dialect dialect, const std::string& typed, Quote open) {
-  const char* shell = dialect == Dialect::kBash ? "bash" : dialect == Dialect::kZsh ? "zsh" : "fish";
+  const char* shell = dialect == Dialect::kBash  ? "bash"
+                      : dialect == Dialect::kZsh ? "zsh"
+                                                 : "fish";
   const char* no_globbing = dialect == Dialect::kBash  ? "set -f; "
                             : dialect == Dialect::kZsh ? "setopt noglob; "
                                                        : "";
@@ -156,11 +160,12 @@ TEST(ShellWordTest, CommandLinesCutIntoWords) {
 // What QuoteForBash writes, bash itself reads back as the same bytes, bare
 // and after an open quote.
 TEST(ShellQuoteTest, BashReadsBackWhatIsWritten) {
-  const std::string values[] = {"plain", "x\\[1\\].txt", "a b", "it's", "y!z", "p$x", "new\nline",
-                                "tab\there", "\xc3\xa9t\xc3\xa9", "`cmd`", "~home", "*?[]{}<>|&;#"};
+  const std::string values[] = {
+      "plain",     "x\\[1\\].txt",      "a b",   "it's",  "y!z",         "p$x", "new\nline",
+      "tab\there", "\xc3\xa9t\xc3\xa9", "`cmd`", "~home", "*?[]{}<>|&;#"};
   for (const std::string& value : values) {
     for (const auto& [open, close] : {std::pair{"", ""}, {"'", "'"}, {"\"", "\""}}) {
-      const Quote context = open[0] == '\'' ? Quote::kSingle
+      const Quote context = open[0] == '\''  ? Quote::kSingle
                             : open[0] == '"' ? Quote::kDouble
                                              : Quote::kNone;
       const std::string word = std::string(open) + QuoteForBash(value, context) + close;
