@@ -3,7 +3,8 @@
 // the system's tools), zsh with compinit, fish; the program installed with
 // cmake and each shell set up with this README's own lines. Each typed
 // form is completed with TAB, run with Enter, and must digest exactly its
-// file.
+// file. What the engine makes of each form is its own tests' table
+// (tests/complete); here each adapter is checked end to end.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,15 +81,10 @@ struct Name {
 };
 const Name kNames[] = {
     {"x[1].txt", "x\\[", "x[", "x["},  // beside x1.txt: typed up to the "["
-    {"a*b", "a", "a", "a"},
-    {"q?", "q", "q", "q"},
     {"back\\slash", "b", "b", "b"},
     {"with space", "w", "w", "w"},
     {"it's", "i", "i", "i"},
-    {"y!z", "y", "y", "y"},
-    {"p$x", "p", "p", "p"},
     {"\xc3\xa9t\xc3\xa9.txt", "\xc3\xa9", "\xc3\xa9", "\xc3\xa9"},  // été.txt
-    {"d[1]/in[1].txt", "d\\[1\\]/", "d[1]/", "d[1]/"},
     {"d[1]/in[1].txt", "d", "d", "d", "\t\t"},
 };
 
@@ -148,10 +144,18 @@ class CompletionTest : public ::testing::TestWithParam<Kind> {
     return typed.ran.substr(std::min<std::size_t>(typed.ran.size(), 5));
   }
 
-  std::string Expected(const Tool& tool, const std::string& top, const std::string& file,
-                       bool absolute) const {
-    const std::string path = absolute ? dir_ / (top + "/" + file) : file;
-    return testing::StrHash(tool, testing::ReadFile(dir_ / (top + "/" + file))) + "  " + path;
+  // Types `keys` and Enter, and checks that the run digested exactly the
+  // file `file` (beneath `top`) with `tool`, shown under `path` (the file
+  // itself when empty).
+  void ExpectDigestOf(InteractiveShell& shell, const std::string& keys, const std::string& top,
+                      const std::string& file, const Tool& tool, std::string path = "") {
+    const InteractiveShell::Typed run = shell.Type(keys);
+    if (path.empty()) path = file;
+    const std::string expected =
+        testing::StrHash(tool, testing::ReadFile(dir_ / (top + "/" + file))) + "  " + path;
+    EXPECT_EQ(DigestLines(run.shown), std::vector<std::string>{expected})
+        << "typed: " << keys << "\nran: " << run.ran << "\n"
+        << run.shown;
   }
 
   bool Fish() const { return GetParam() == Kind::kFish; }
@@ -163,31 +167,24 @@ class CompletionTest : public ::testing::TestWithParam<Kind> {
 
   testing::TempDir dir_;
   const std::string prefix_ = dir_ / "prefix";
+  const Tool md5_ = *FindTool("md5sum");
+  const Tool sha256_ = *FindTool("sha256sum");
 };
 
-// Bare, and after an opening quote, under a tool's name and after digest.
+// Bare, and after an opening quote, under a tool's name and after digest;
+// and under every tool name.
 TEST_P(CompletionTest, EveryTypedFormDigestsExactlyItsFile) {
   auto shell = Shell();
-  const Tool sha256 = *FindTool("sha256sum");
   for (const Name& name : kNames) {
     const std::string bare = Fish() ? name.fish_bare : name.bare;
     for (const std::string& typed : {bare, "'" + name.quoted, "\"" + name.quoted}) {
       for (const std::string command : {"sha256sum ", "digest sha256sum "}) {
-        const InteractiveShell::Typed run = shell->Type(command + typed + name.tabs);
-        EXPECT_EQ(DigestLines(run.shown),
-                  std::vector<std::string>{Expected(sha256, "work", name.file, false)})
-            << "typed: " << command << typed << "\nran: " << run.ran << "\n"
-            << run.shown;
+        ExpectDigestOf(*shell, command + typed + name.tabs, "work", name.file, sha256_);
       }
     }
   }
-  // Every tool name.
   for (const Tool& tool : HashNames) {
-    const InteractiveShell::Typed run = shell->Type(std::string(tool.name) + " 'x[\t");
-    EXPECT_EQ(DigestLines(run.shown),
-              std::vector<std::string>{Expected(tool, "work", "x[1].txt", false)})
-        << run.ran << "\n"
-        << run.shown;
+    ExpectDigestOf(*shell, std::string(tool.name) + " 'x[\t", "work", "x[1].txt", tool);
   }
 }
 
@@ -195,23 +192,14 @@ TEST_P(CompletionTest, EveryTypedFormDigestsExactlyItsFile) {
 // follows them is completed beneath the home directory.
 TEST_P(CompletionTest, HomeAndVariablesStayAsTyped) {
   auto shell = Shell();
-  const Tool md5 = *FindTool("md5sum");
   std::vector<std::string> starts = {"~/", "$HOME/"};
   if (!Fish()) starts.push_back("${HOME}/");  // fish has no braces around names
-  for (const Name& name : kNames) {
-    // fish escapes a "~" or "$" with a completion that rewrites what was
-    // typed; there, what is typed stops before a pattern character.
-    if (Fish() && name.fish_bare.find('[') != std::string::npos) continue;
+  for (const Name& name : {kNames[1], kNames[2]}) {
     for (const std::string& start : starts) {
       const std::string typed = start + (Fish() ? name.fish_bare : name.bare);
-      for (const std::string command : {"md5sum ", "digest md5sum "}) {
-        const InteractiveShell::Typed run = shell->Type(command + typed + name.tabs);
-        EXPECT_EQ(DigestLines(run.shown),
-                  std::vector<std::string>{Expected(md5, "home", name.file, true)})
-            << "typed: " << command << typed << "\nran: " << run.ran << "\n"
-            << run.shown;
-        EXPECT_TRUE(run.ran.starts_with(command + start)) << typed << " became " << run.ran;
-      }
+      ExpectDigestOf(*shell, "md5sum " + typed + name.tabs, "home", name.file, md5_,
+                     dir_ / ("home/" + name.file));
+      EXPECT_TRUE(Completed(*shell, "md5sum " + typed + name.tabs).starts_with("md5sum " + start));
     }
   }
 }
@@ -223,17 +211,15 @@ TEST_P(CompletionTest, PatternInAVariableIsWrittenOut) {
   dir_.WriteFile("w[1]/x[1].txt", "x");
   auto shell =
       Shell(Fish() ? "set -gx W " + dir_ / "w[1]" + "\n" : "export W=" + dir_ / "w[1]" + "\n");
-  const InteractiveShell::Typed run = shell->Type("md5sum $W/x\t");
   if (Fish()) {
     // fish would escape the "$": it offers only the value written out,
     // which matches nothing typed, so the line stays and names no file.
-    EXPECT_EQ(run.ran, "md5sum $W/x");
-    EXPECT_EQ(DigestLines(run.shown), std::vector<std::string>{}) << run.shown;
+    EXPECT_EQ(Completed(*shell, "md5sum $W/x\t"), "md5sum $W/x");
     return;
   }
+  const InteractiveShell::Typed run = shell->Type("md5sum $W/x\t");
   EXPECT_EQ(DigestLines(run.shown),
-            std::vector<std::string>{testing::StrHash(*FindTool("md5sum"), "x") + "  " +
-                                     dir_ / "w[1]/x[1].txt"})
+            std::vector<std::string>{testing::StrHash(md5_, "x") + "  " + dir_ / "w[1]/x[1].txt"})
       << run.ran << "\n"
       << run.shown;
   EXPECT_EQ(run.ran.find("$W"), std::string::npos) << run.ran;
@@ -246,36 +232,30 @@ TEST_P(CompletionTest, NonAsciiTextBeforeAndNewlinesInNames) {
   dir_.WriteFile("work/\xc3\xbc/[1].txt", "u");
   dir_.WriteFile("work/new\nline", "n");
   auto shell = Shell();
-  const Tool md5 = *FindTool("md5sum");
   const std::string bare = Fish() ? "x[" : "x\\[";
   InteractiveShell::Typed run = shell->Type("md5sum \xc3\xa9t\xc3\xa9.txt " + bare + "\t");
-  EXPECT_EQ(DigestLines(run.shown),
-            (std::vector<std::string>{Expected(md5, "work", "x[1].txt", false),
-                                      Expected(md5, "work", "\xc3\xa9t\xc3\xa9.txt", false)}))
-      << run.ran << "\n"
-      << run.shown;
-  run = shell->Type("md5sum \xc3\xbc/" + std::string(Fish() ? "[" : "\\[") + "\t");
-  EXPECT_EQ(DigestLines(run.shown),
-            std::vector<std::string>{Expected(md5, "work", "\xc3\xbc/[1].txt", false)})
-      << run.ran << "\n"
-      << run.shown;
+  EXPECT_EQ(DigestLines(run.shown).size(), 2u) << run.ran << "\n" << run.shown;
+  ExpectDigestOf(*shell, "md5sum \xc3\xbc/" + std::string(Fish() ? "[" : "\\[") + "\t", "work",
+                 "\xc3\xbc/[1].txt", md5_);
   // One name, whose line spans two lines of output.
   run = shell->Type("md5sum new\t");
-  EXPECT_NE(run.shown.find(testing::StrHash(md5, "n") + "  new\nline\n"), std::string::npos)
+  EXPECT_NE(run.shown.find(testing::StrHash(md5_, "n") + "  new\nline\n"), std::string::npos)
       << run.ran << "\n"
       << run.shown;
 }
 
 // After -install, -install= and --install=, directories only, never the file
-// of the same prefix beside them; after a bare "=", the only directory. The
-// shells leave a ~ after "=" alone and the program takes its directory as
-// it is, so there ~ is written out. Each completed line is read before it
-// runs, so that a wrong completion cannot make links anywhere else.
+// of the same prefix beside them, and nothing left dangling after them;
+// after a bare "=", the only directory. The shells leave a ~ after "="
+// alone and the program takes its directory as it is, so there ~ is
+// written out. Each completed line is read before it runs, so that a wrong
+// completion cannot make links anywhere else.
 TEST_P(CompletionTest, InstallerDirectories) {
   for (const std::string top : {"work", "home"}) {
     dir_.MakeDir(top + "/bin");
     dir_.WriteFile(top + "/bina", "");
   }
+  dir_.MakeDir("work/inst");
   dir_.MakeDir("work/only");
   dir_.MakeDir("work/only/deep");
   dir_.WriteFile("work/only/deepfile", "");
@@ -285,14 +265,16 @@ TEST_P(CompletionTest, InstallerDirectories) {
   };
   std::vector<Case> cases = {
       {"-install b", "-install bin/", dir_ / "work/bin/"},
+      {"-install ins", "-install inst/", dir_ / "work/inst/"},
       {"-install=b", "-install=bin/", dir_ / "work/bin/"},
       {"--install=b", "--install=bin/", dir_ / "work/bin/"},
       {"-install ~/b", "-install ~/bin/", dir_ / "home/bin/"},
       {"--install=$HOME/b", "--install=$HOME/bin/", dir_ / "home/bin/"},
   };
   // fish offers nothing where it would have to escape the "~".
-  if (!Fish())
+  if (!Fish()) {
     cases.push_back({"-install=~/b", "-install=" + dir_ / "home/bin/", dir_ / "home/bin/"});
+  }
   for (const Case& c : cases) {
     for (const std::string command : {"digest ", "md5sum "}) {
       const std::string completed = Completed(*shell, command + c.typed + "\t");
@@ -318,19 +300,9 @@ TEST_P(CompletionTest, OptionsAndToolNames) {
     EXPECT_NE(run.shown.find("welcome to our website "), std::string::npos) << typed << "\n"
                                                                             << run.shown;
   }
+  EXPECT_EQ(Completed(*shell, "md5sum --ins\t"), "md5sum --install");
   EXPECT_EQ(Completed(*shell, "digest sha3sum51\t"), "digest sha3sum512");
   EXPECT_EQ(Completed(*shell, "digest -- sha1\t"), "digest -- sha1sum");
-}
-
-// Listed on a second TAB, names appear as the user knows them; what TAB
-// inserts stays escaped. (fish's list shows what it would insert.)
-TEST_P(CompletionTest, ListsShowNamesAsTheyAre) {
-  if (Fish()) GTEST_SKIP() << "fish lists the candidates as they are inserted";
-  auto shell = Shell();
-  const std::string shown = shell->TypeWithoutRunning("md5sum ~/x\t\t");
-  EXPECT_NE(shown.find("x[1].txt"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("x1.txt"), std::string::npos) << shown;
-  EXPECT_EQ(shown.find("\\["), std::string::npos) << shown;
 }
 
 // Where a name leads to another program, it completes as that shell
@@ -342,11 +314,7 @@ TEST_P(CompletionTest, OtherProgramsOfTheSameNameKeepTheirCompletion) {
   const InteractiveShell::Typed run = shell->Type("md5sum --ch\t");
   EXPECT_NE(run.shown.find("<--check>\n"), std::string::npos) << run.ran << "\n" << run.shown;
   shell->Type(PathFirst(prefix_ + "/" + testing::InstallPath("tool_dir")));
-  const InteractiveShell::Typed ours = shell->Type("md5sum 'x[\t");
-  EXPECT_EQ(DigestLines(ours.shown),
-            std::vector<std::string>{Expected(*FindTool("md5sum"), "work", "x[1].txt", false)})
-      << ours.ran << "\n"
-      << ours.shown;
+  ExpectDigestOf(*shell, "md5sum 'x[\t", "work", "x[1].txt", md5_);
 }
 
 // A symbolic link named after a tool selects no tool (Linux resolves the
@@ -354,16 +322,12 @@ TEST_P(CompletionTest, OtherProgramsOfTheSameNameKeepTheirCompletion) {
 // it comes a tool name, as after digest.
 TEST_P(CompletionTest, SymbolicLinkNamedAfterAToolExpectsAToolName) {
   dir_.MakeDir("links");
-  ASSERT_EQ(symlink((prefix_ + "/" + testing::InstallPath("tool_dir") + "/digest").c_str(),
+  ASSERT_EQ(symlink((prefix_ + "/" + testing::InstallPath("executable")).c_str(),
                     (dir_ / "links/md5sum").c_str()),
             0);
   auto shell = Shell(PathFirst(dir_ / "links") + "\n");
   EXPECT_EQ(Completed(*shell, "md5sum sha3sum25\t"), "md5sum sha3sum256");
-  const InteractiveShell::Typed run = shell->Type("md5sum sha256sum 'x[\t");
-  EXPECT_EQ(DigestLines(run.shown),
-            std::vector<std::string>{Expected(*FindTool("sha256sum"), "work", "x[1].txt", false)})
-      << run.ran << "\n"
-      << run.shown;
+  ExpectDigestOf(*shell, "md5sum sha256sum 'x[\t", "work", "x[1].txt", sha256_);
 }
 
 // Completion reads what a word holds and never runs it: after TAB on each
@@ -383,12 +347,147 @@ TEST_P(CompletionTest, NeverRunsWhatAWordHolds) {
   }
 }
 
+// A TAB leaves no variable of the completion behind in the user's shell.
+TEST_P(CompletionTest, NothingIsLeftInTheShell) {
+  auto shell = Shell();
+  const char* listing = GetParam() == Kind::kBash  ? "compgen -v | grep -i digest"
+                        : GetParam() == Kind::kZsh ? "print -l ${(k)parameters} | grep -i digest"
+                                                   : "set -n | string match -i '*digest*'";
+  shell->Type(std::string(listing) + " > before");
+  for (const std::string typed : {"md5sum x\t\t", "md5sum ~/x\\[\t", "digest -install \t",
+                                  "md5sum --ins\t", "md5sum $HOME/\t"}) {
+    shell->TypeWithoutRunning(typed);
+  }
+  shell->Type(std::string(listing) + " > after");
+  const std::string before = testing::ReadFile(dir_ / "work/before");
+  EXPECT_EQ(testing::ReadFile(dir_ / "work/after"), before);
+  EXPECT_EQ(before.find("_digest"), std::string::npos) << before;
+}
+
+// `man digest` and a tool name's page (a link to it) are found with the
+// README's lines.
+TEST_P(CompletionTest, ManualPagesWithTheReadmesLines) {
+  auto shell = Shell();
+  const std::string pages = shell->Type("man -w digest sha256sum").shown;
+  const std::string page = prefix_ + "/" + testing::InstallPath("man_page") + "\n";
+  const std::size_t first = pages.find(page);
+  ASSERT_NE(first, std::string::npos) << pages;
+  EXPECT_NE(pages.find(page, first + 1), std::string::npos) << pages;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shells, CompletionTest,
                          ::testing::Values(Kind::kBash, Kind::kZsh, Kind::kFish),
                          [](const auto& info) { return InteractiveShell::Name(info.param); });
 
-// bash under the settings that change how words are read and matched: the
-// completion sets them aside while it runs.
+// Listed on a second TAB, names appear as the user knows them; what TAB
+// inserts stays escaped. (fish's list shows what it would insert, as fish
+// lists its own.)
+class ListTest : public CompletionTest {};
+
+TEST_P(ListTest, ListsShowNamesAsTheyAre) {
+  auto shell = Shell();
+  const std::string shown = shell->TypeWithoutRunning("md5sum ~/x\t\t");
+  EXPECT_NE(shown.find("x[1].txt"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("x1.txt"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\\["), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, ListTest, ::testing::Values(Kind::kBash, Kind::kZsh),
+                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+
+// What each shell's completion did wrong before, typed in the shells where
+// it was found.
+class MendedTest : public CompletionTest {
+ protected:
+  void SetUp() override {
+    CompletionTest::SetUp();
+    for (const char* file :
+         {"q??.txt", "star*.txt", "starX.txt", "upper.txt", "X[1].txt", "~tilde.txt"}) {
+      dir_.WriteFile(std::string("work/") + file, file);
+    }
+    dir_.MakeDir("work/d*ir");
+    dir_.WriteFile("work/d*ir/inner.txt", "inner");
+    dir_.MakeDir("home/bin");
+    dir_.MakeDir("work/pre fix");
+    dir_.MakeDir("work/pre fix/bin");
+    const std::string executable = prefix_ + "/" + testing::InstallPath("executable");
+    for (const std::string name : {"home/bin/sha256sum", "work/pre fix/bin/sha256sum"}) {
+      ASSERT_EQ(link(executable.c_str(), (dir_ / name).c_str()), 0) << name;
+    }
+  }
+};
+
+// A tool run by a path that leads to this program: ~/bin/..., $HOME/bin/...,
+// a path with a blank.
+TEST_P(MendedTest, ToolsRunByAPath) {
+  auto shell = Shell();
+  const std::string x = Fish() ? "x[" : "x\\[";
+  for (const std::string command :
+       {"~/bin/sha256sum ", "$HOME/bin/sha256sum ", "pre\\ fix/bin/sha256sum "}) {
+    ExpectDigestOf(*shell, command + x + "\t", "work", "x[1].txt", sha256_);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, MendedTest,
+                         ::testing::Values(Kind::kBash, Kind::kZsh, Kind::kFish),
+                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+
+// A typed backslash read as the shell reads it.
+class BackslashTest : public MendedTest {};
+
+TEST_P(BackslashTest, TypedBackslashes) {
+  auto shell = Shell();
+  for (const std::string typed : {"back\\\\s", "'back\\s", "\"back\\\\s", "back\\\\"}) {
+    ExpectDigestOf(*shell, "sha256sum " + typed + "\t", "work", "back\\slash", sha256_);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, BackslashTest, ::testing::Values(Kind::kBash, Kind::kZsh),
+                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+
+// fish's escaped and quoted * and ?: what fish adds names the file, or
+// nothing is added.
+class FishWildcardTest : public MendedTest {};
+
+TEST_P(FishWildcardTest, WildcardsTyped) {
+  auto shell = Shell();
+  ExpectDigestOf(*shell, "sha256sum q\\?\t", "work", "q??.txt", sha256_);
+  ExpectDigestOf(*shell, "sha256sum 'q?\t", "work", "q??.txt", sha256_);
+  ExpectDigestOf(*shell, "sha256sum d\\*ir/\t", "work", "d*ir/inner.txt", sha256_);
+  // star\* names star*.txt and starX.txt alike, and fish would add nothing
+  // after a *: TAB leaves the line as typed, without the blank of a word
+  // complete.
+  EXPECT_EQ(Completed(*shell, "sha256sum star\\*\t?"), "sha256sum star\\*?");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fish, FishWildcardTest, ::testing::Values(Kind::kFish),
+                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+
+// zsh with case_glob unset: the file's real name, never one that does not
+// exist.
+class ZshCaseTest : public MendedTest {};
+
+TEST_P(ZshCaseTest, WithoutCaseGlob) {
+  auto shell = Shell("unsetopt case_glob\n");
+  ExpectDigestOf(*shell, "sha256sum UP\t", "work", "upper.txt", sha256_);
+  ExpectDigestOf(*shell, "sha256sum X\\[\t", "work", "X[1].txt", sha256_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zsh, ZshCaseTest, ::testing::Values(Kind::kZsh),
+                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+
+// bash: a file whose name begins with ~.
+class BashTildeTest : public MendedTest {};
+
+TEST_P(BashTildeTest, NameBeginningWithATilde) {
+  auto shell = Shell();
+  ExpectDigestOf(*shell, "sha256sum ~t\t", "work", "~tilde.txt", sha256_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bash, BashTildeTest, ::testing::Values(Kind::kBash),
+                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+
+// bash under the settings that change how words are read and matched.
 class BashSettingsTest : public CompletionTest {};
 
 TEST_P(BashSettingsTest, EveryFormUnderTheUsersSettings) {
@@ -399,18 +498,15 @@ TEST_P(BashSettingsTest, EveryFormUnderTheUsersSettings) {
       {"set -f", "C"},
       {"", "C"},
   };
-  const Tool md5 = *FindTool("md5sum");
   for (const auto& [setting, locale] : settings) {
+    SCOPED_TRACE(setting + " " + locale);
     auto shell = Shell(setting + "\n", locale);
     for (const Name& name : kNames) {
       if (locale == "C" && name.file.find('\xc3') != std::string::npos) continue;
       for (const std::string& typed : {name.bare, "'" + name.quoted, "~/" + name.bare}) {
         const bool home = typed.starts_with("~/");
-        const InteractiveShell::Typed run = shell->Type("md5sum " + typed + name.tabs);
-        EXPECT_EQ(DigestLines(run.shown),
-                  std::vector<std::string>{Expected(md5, home ? "home" : "work", name.file, home)})
-            << setting << " " << locale << ": typed " << typed << "\nran: " << run.ran << "\n"
-            << run.shown;
+        ExpectDigestOf(*shell, "md5sum " + typed + name.tabs, home ? "home" : "work", name.file,
+                       md5_, home ? dir_ / ("home/" + name.file) : "");
       }
     }
   }

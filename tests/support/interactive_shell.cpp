@@ -41,14 +41,14 @@ const Traits& TraitsOf(InteractiveShell::Kind kind) {
        true},
       {"zsh", ".zshrc",
        "PS1='READY> '\nPS2='MORE> '\nbindkey -e\n"
-       "preexec() { __digest_test_ran=$1 }\n"
-       "precmd() { print -r -- $'\\036'\"${__digest_test_ran-}\"$'\\037'; "
-       "__digest_test_ran= }\n",
+       "preexec() { __harness_ran=$1 }\n"
+       "precmd() { print -r -- $'\\036'\"${__harness_ran-}\"$'\\037'; "
+       "__harness_ran= }\n",
        false},
       {"fish", ".config/fish/config.fish",
        "set -g fish_greeting\n"
        "function fish_prompt; echo -n 'READY> '; end\n"
-       "function __digest_test_ran --on-event fish_postexec\n"
+       "function __harness_ran --on-event fish_postexec\n"
        "  printf '\\036%s\\037\\n' \"$argv\"\nend\n",
        false},
   };
