@@ -3,8 +3,9 @@
 package's unpacked tree, or "" for an install in place): that the man page,
 as man renders it, gives set-up lines that name PREFIX's own places, read
 as the shells read them, and no other install's; that it names PREFIX's
-README and the build's VERSION; and that the bash set-up file names itself
-and the completion it loads. The places come from the build tree's
+README and the build's VERSION; that the bash set-up file names itself
+and the completion it loads; and that each shell's completion names the
+completion engine and the executable of this install. The places come from the build tree's
 install-paths.txt. Prints what is wrong, and fails if anything is.
   scripts/check-documents.py ROOT PREFIX BUILD_DIR [VERSION]
 """
@@ -84,6 +85,16 @@ def main():
     words = words_of(setup, "source ")
     if words:
         expect("completion.bash", words[1], "bash_completion")
+
+    # Each adapter runs this install's engine and compares the command with
+    # this install's executable.
+    for adapter in (places["bash_completion"], places["zsh_completion_dir"] + "/_digest",
+                    places["fish_completion_dir"] + "/digest.fish"):
+        with open(root + adapter) as f:
+            text = f.read()
+        for key in ("engine", "executable"):
+            if places[key] not in text:
+                wrong.append(f"{adapter} does not name {places[key]}")
 
     for line in wrong:
         print(f"{root}{prefix}: {line}")

@@ -17,7 +17,10 @@
 // It writes an action first: "complete", "elsewhere" (the command leads to
 // another program), "shell" (the shell's own completion: a name is being
 // typed) or "nothing"; for "complete" then:
-//   bash: "nospace" or "space", then one field per candidate;
+//   bash: "nospace" or "space", then one field per candidate; each field is
+//         ended by \x1e instead, with \x1e and \x1f written \x1fr and \x1fu
+//         (bash reads a pipe a byte at a time into an array, but splits a
+//         command substitution, which cannot hold a NUL, at once);
 //   zsh:  the text to keep before every candidate, the number of files and
 //         of directories, then the files, their names, the directories,
 //         their names (so that each list is a slice of the answer);
@@ -108,46 +111,61 @@ bool ParseArguments(std::span<char* const> arguments, CompletionRequest& request
   return true;
 }
 
-// Each field ended by a NUL.
-void Add(std::string& out, std::string_view field) {
-  out += field;
-  out += '\0';
+// Each field ended by a NUL, or for bash by \x1e (its own \x1e and \x1f escaped).
+void Add(std::string& out, std::string_view field, Dialect dialect) {
+  if (dialect != Dialect::kBash) {
+    out += field;
+    out += '\0';
+    return;
+  }
+  for (const char c : field) {
+    if (c == '\x1e' || c == '\x1f') {
+      out += '\x1f';
+      out += c == '\x1e' ? 'r' : 'u';
+    } else {
+      out += c;
+    }
+  }
+  out += '\x1e';
 }
 
 std::string Render(const CompletionRequest& request, const CompletionAnswer& answer) {
   std::string out;
+  const auto add = [&out, &request](std::string_view field) {
+    Add(out, field, request.dialect);
+  };
   switch (answer.action) {
-    case CompletionAnswer::kElsewhere: Add(out, "elsewhere"); return out;
-    case CompletionAnswer::kShell: Add(out, "shell"); return out;
-    case CompletionAnswer::kNothing: Add(out, "nothing"); return out;
-    case CompletionAnswer::kCandidates: Add(out, "complete"); break;
+    case CompletionAnswer::kElsewhere: add("elsewhere"); return out;
+    case CompletionAnswer::kShell: add("shell"); return out;
+    case CompletionAnswer::kNothing: add("nothing"); return out;
+    case CompletionAnswer::kCandidates: add("complete"); break;
   }
   switch (request.dialect) {
     case Dialect::kBash: {
       // A directory goes on with its entries, not with a blank.
       const bool nospace = answer.candidates.size() == 1 && answer.candidates[0].directory;
-      Add(out, nospace ? "nospace" : "space");
-      for (const auto& candidate : answer.candidates) Add(out, candidate.insert);
+      add(nospace ? "nospace" : "space");
+      for (const auto& candidate : answer.candidates) add(candidate.insert);
       break;
     }
     case Dialect::kZsh: {
-      Add(out, answer.kept);
+      add(answer.kept);
       std::size_t directories = 0;
       for (const auto& candidate : answer.candidates) directories += candidate.directory;
-      Add(out, std::to_string(answer.candidates.size() - directories));
-      Add(out, std::to_string(directories));
+      add(std::to_string(answer.candidates.size() - directories));
+      add(std::to_string(directories));
       for (const bool directory : {false, true}) {
         for (const auto& candidate : answer.candidates) {
-          if (candidate.directory == directory) Add(out, candidate.insert);
+          if (candidate.directory == directory) add(candidate.insert);
         }
         for (const auto& candidate : answer.candidates) {
-          if (candidate.directory == directory) Add(out, candidate.display);
+          if (candidate.directory == directory) add(candidate.display);
         }
       }
       break;
     }
     case Dialect::kFish:
-      for (const auto& candidate : answer.candidates) Add(out, candidate.insert);
+      for (const auto& candidate : answer.candidates) add(candidate.insert);
       break;
   }
   return out;

@@ -281,7 +281,8 @@ TEST_F(EngineTest, ToolNamesAfterALinkAndNamesWhenListing) {
 }
 
 // The executable the adapters run: its arguments, and its answers in each
-// shell's layout, each field ended by a NUL.
+// shell's layout, each field ended by a NUL (by \x1e for bash, its own
+// \x1e and \x1f escaped).
 TEST(EngineProgramTest, AnswersInEachShellsLayout) {
   testing::TempDir dir;
   dir.MakeDir("sub");
@@ -300,13 +301,18 @@ TEST(EngineProgramTest, AnswersInEachShellsLayout) {
   const std::string program = DIGEST_EXECUTABLE;
   using namespace std::string_literals;
   EXPECT_EQ(run({"bash", "--program", program, "--replaced", "", "--", md5sum + " "}).out,
-            "complete\0space\0sub/\0x\\\\\\[1\\]\0"s);
+            "complete\x1espace\x1esub/\x1ex\\\\\\[1\\]\x1e"s);
   EXPECT_EQ(run({"zsh", "--program", program, "--quote", "", "--", md5sum, "s"}).out,
             "complete\0\0"
             "0\0"
             "1\0sub/\0sub/\0"s);
   EXPECT_EQ(run({"fish", "--program", program, "--", md5sum + " x"}).out, "complete\0x\\[1]\0"s);
-  EXPECT_EQ(run({"bash", "--program", program, "--", "/bin/true "}).out, "elsewhere\0"s);
+  EXPECT_EQ(run({"bash", "--program", program, "--", "/bin/true "}).out, "elsewhere\x1e"s);
+  dir.WriteFile("r\x1es\x1f", "");
+  EXPECT_EQ(run({"bash", "--program", program, "--", md5sum + " r"}).out,
+            "complete\x1espace\x1er\\\x1f"
+            "rs\\\x1f"
+            "u\x1e"s);
   EXPECT_EQ(run({"fish", "--program", program, "--decide", "--", md5sum + " x"}).status, 0);
   EXPECT_EQ(run({"fish", "--program", program, "--decide", "--", "/bin/true x"}).status, 1);
   const testing::Outcome wrong = run({"tcsh", "--", "x"});

@@ -86,6 +86,7 @@ const Name kNames[] = {
     {"it's", "i", "i", "i"},
     {"\xc3\xa9t\xc3\xa9.txt", "\xc3\xa9", "\xc3\xa9", "\xc3\xa9"},  // été.txt
     {"d[1]/in[1].txt", "d", "d", "d", "\t\t"},
+    {"rs\x1e\x1f.txt", "r", "r", "r"},  // the bytes that end and escape bash's fields
 };
 
 class CompletionTest : public ::testing::TestWithParam<Kind> {

@@ -19,8 +19,8 @@ namespace {
 constexpr char kPrompt[] = "READY> ";
 constexpr char kContinuation[] = "MORE> ";
 // Around the command line that the shell shows after running it.
-constexpr char kRanStart = '\x1e';
-constexpr char kRanEnd = '\x1f';
+constexpr char kRanStart = '\x02';
+constexpr char kRanEnd = '\x03';
 
 // What the harness knows of each shell: its name (also its command), its
 // start-up file under the home directory, and the start-up lines of the
@@ -37,19 +37,19 @@ const Traits& TraitsOf(InteractiveShell::Kind kind) {
   static const Traits kTraits[] = {
       {"bash", ".bashrc",
        "PS1='READY> '\nPS2='MORE> '\nHISTFILE=/dev/null\n"
-       "PROMPT_COMMAND='printf \"\\036%s\\037\\n\" \"$(history 1)\"'\n",
+       "PROMPT_COMMAND='printf \"\\002%s\\003\\n\" \"$(history 1)\"'\n",
        true},
       {"zsh", ".zshrc",
        "PS1='READY> '\nPS2='MORE> '\nbindkey -e\n"
        "preexec() { __harness_ran=$1 }\n"
-       "precmd() { print -r -- $'\\036'\"${__harness_ran-}\"$'\\037'; "
+       "precmd() { print -r -- $'\\002'\"${__harness_ran-}\"$'\\003'; "
        "__harness_ran= }\n",
        false},
       {"fish", ".config/fish/config.fish",
        "set -g fish_greeting\n"
        "function fish_prompt; echo -n 'READY> '; end\n"
        "function __harness_ran --on-event fish_postexec\n"
-       "  printf '\\036%s\\037\\n' \"$argv\"\nend\n",
+       "  printf '\\002%s\\003\\n' \"$argv\"\nend\n",
        false},
   };
   return kTraits[static_cast<int>(kind)];
