@@ -89,6 +89,11 @@ const Name kNames[] = {
     {"rs\x1e\x1f.txt", "r", "r", "r"},  // the bytes that end and escape bash's fields
 };
 
+// Each test named after its shell.
+std::string ShellOf(const ::testing::TestParamInfo<Kind>& info) {
+  return InteractiveShell::Name(info.param);
+}
+
 class CompletionTest : public ::testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
@@ -377,8 +382,7 @@ TEST_P(CompletionTest, ManualPagesWithTheReadmesLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, CompletionTest,
-                         ::testing::Values(Kind::kBash, Kind::kZsh, Kind::kFish),
-                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+                         ::testing::Values(Kind::kBash, Kind::kZsh, Kind::kFish), ShellOf);
 
 // Listed on a second TAB, names appear as the user knows them; what TAB
 // inserts stays escaped. (fish's list shows what it would insert, as fish
@@ -393,8 +397,7 @@ TEST_P(ListTest, ListsShowNamesAsTheyAre) {
   EXPECT_EQ(shown.find("\\["), std::string::npos) << shown;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shells, ListTest, ::testing::Values(Kind::kBash, Kind::kZsh),
-                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shells, ListTest, ::testing::Values(Kind::kBash, Kind::kZsh), ShellOf);
 
 // What each shell's completion did wrong before, typed in the shells where
 // it was found.
@@ -430,8 +433,7 @@ TEST_P(MendedTest, ToolsRunByAPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, MendedTest,
-                         ::testing::Values(Kind::kBash, Kind::kZsh, Kind::kFish),
-                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+                         ::testing::Values(Kind::kBash, Kind::kZsh, Kind::kFish), ShellOf);
 
 // A typed backslash read as the shell reads it.
 class BackslashTest : public MendedTest {};
@@ -444,7 +446,7 @@ TEST_P(BackslashTest, TypedBackslashes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, BackslashTest, ::testing::Values(Kind::kBash, Kind::kZsh),
-                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+                         ShellOf);
 
 // fish's escaped and quoted * and ?: what fish adds names the file, or
 // nothing is added.
@@ -461,8 +463,7 @@ TEST_P(FishWildcardTest, WildcardsTyped) {
   EXPECT_EQ(Completed(*shell, "sha256sum star\\*\t?"), "sha256sum star\\*?");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fish, FishWildcardTest, ::testing::Values(Kind::kFish),
-                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Fish, FishWildcardTest, ::testing::Values(Kind::kFish), ShellOf);
 
 // zsh with case_glob unset: the file's real name, never one that does not
 // exist.
@@ -474,8 +475,7 @@ TEST_P(ZshCaseTest, WithoutCaseGlob) {
   ExpectDigestOf(*shell, "sha256sum X\\[\t", "work", "X[1].txt", sha256_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zsh, ZshCaseTest, ::testing::Values(Kind::kZsh),
-                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Zsh, ZshCaseTest, ::testing::Values(Kind::kZsh), ShellOf);
 
 // bash: a file whose name begins with ~.
 class BashTildeTest : public MendedTest {};
@@ -485,8 +485,7 @@ TEST_P(BashTildeTest, NameBeginningWithATilde) {
   ExpectDigestOf(*shell, "sha256sum ~t\t", "work", "~tilde.txt", sha256_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bash, BashTildeTest, ::testing::Values(Kind::kBash),
-                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Bash, BashTildeTest, ::testing::Values(Kind::kBash), ShellOf);
 
 // bash under the settings that change how words are read and matched.
 class BashSettingsTest : public CompletionTest {};
@@ -513,8 +512,7 @@ TEST_P(BashSettingsTest, EveryFormUnderTheUsersSettings) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bash, BashSettingsTest, ::testing::Values(Kind::kBash),
-                         [](const auto& info) { return InteractiveShell::Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Bash, BashSettingsTest, ::testing::Values(Kind::kBash), ShellOf);
 
 }  // namespace
 }  // namespace digest
