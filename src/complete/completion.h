@@ -64,7 +64,4 @@ struct CompletionAnswer {
 
 CompletionAnswer Complete(const CompletionRequest& request);
 
-// Only whether the command of `request` leads to this program.
-bool CommandIsThisProgram(const CompletionRequest& request);
-
 }  // namespace digest

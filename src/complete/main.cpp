@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 
+#include "complete/command.h"
 #include "complete/completion.h"
 #include "os/out_of_memory.h"
 #include "os/raw_io.h"
@@ -131,9 +132,7 @@ void Add(std::string& out, std::string_view field, Dialect dialect) {
 
 std::string Render(const CompletionRequest& request, const CompletionAnswer& answer) {
   std::string out;
-  const auto add = [&out, &request](std::string_view field) {
-    Add(out, field, request.dialect);
-  };
+  const auto add = [&out, &request](std::string_view field) { Add(out, field, request.dialect); };
   switch (answer.action) {
     case CompletionAnswer::kElsewhere: add("elsewhere"); return out;
     case CompletionAnswer::kShell: add("shell"); return out;

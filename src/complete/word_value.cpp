@@ -1,0 +1,58 @@
+#include "complete/word_value.h"
+
+#include "os/lookup.h"
+
+namespace digest {
+namespace {
+
+// A variable's value: "" where it is unset; nullopt for a fish list.
+std::optional<std::string> VariableValue(const CompletionRequest& request,
+                                         const std::string& name) {
+  if (request.lists.contains(name)) return std::nullopt;
+  const auto found = request.variables.find(name);
+  return found == request.variables.end() ? std::string() : found->second;
+}
+
+}  // namespace
+
+std::optional<std::string> TildeValue(const CompletionRequest& request, const std::string& user) {
+  const auto variable = [&](const char* name) -> std::optional<std::string> {
+    const auto found = request.variables.find(name);
+    if (found == request.variables.end()) return std::nullopt;
+    return found->second;
+  };
+  if (user.empty()) return variable("HOME");
+  if (user == "+") return variable("PWD");
+  if (user == "-") return variable("OLDPWD");
+  const auto named = request.named_directories.find(user);
+  if (named != request.named_directories.end()) return named->second;
+  return HomeOfUser(user);
+}
+
+std::optional<std::string> ValueOf(const CompletionRequest& request,
+                                   const std::vector<WordPiece>& pieces, std::size_t first,
+                                   std::size_t last) {
+  std::string value;
+  for (std::size_t i = first; i < last; ++i) {
+    const WordPiece& piece = pieces[i];
+    switch (piece.kind) {
+      case WordPiece::kText: value += piece.value; break;
+      case WordPiece::kVariable: {
+        const std::optional<std::string> variable = VariableValue(request, piece.value);
+        if (!variable) return std::nullopt;
+        value += *variable;
+        break;
+      }
+      case WordPiece::kTilde: value += TildeValue(request, piece.value).value_or("~" + piece.value);
+    }
+  }
+  return value;
+}
+
+std::optional<std::string> WordValue(const CompletionRequest& request, std::string_view typed) {
+  const ShellWord word = ReadShellWord(request.dialect, typed);
+  if (word.status != ShellWord::kRead) return std::nullopt;
+  return ValueOf(request, word.pieces, 0, word.pieces.size());
+}
+
+}  // namespace digest
