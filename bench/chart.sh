@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the charts of BENCHMARKS.md from the figures that bench/run.sh
-# wrote into bench/results/ (tab-separated, with the machine they came from
-# in machine.txt), as SVG beside them. The same figures give the same bytes:
+# Draws the charts of BENCHMARKS.md from the figures that bench/run.sh and
+# bench/cold.py wrote into bench/results/ (tab-separated, with the machine
+# they came from in machine.txt and the device in cold_device.txt), as SVG
+# beside them. The same figures give the same bytes:
 # gnuplot's svg terminal writes no date.
 #   bench/chart.sh
 set -euo pipefail
@@ -12,6 +13,7 @@ need_packages gnuplot-nox gawk
 machine="$(cat machine.txt)"
 floor="$(awk -F'\t' '$1 == "floor" { print $2 }' startup.tsv)"
 md5sum="$(awk -F'\t' '$1 == "md5sum (the system'"'"'s)" { print $2 }' startup.tsv)"
+device="$(cat cold_device.txt)"
 
 gnuplot <<GNUPLOT
 set terminal svg size 900,440 font "sans,12" noenhanced
@@ -44,4 +46,14 @@ set title "Start-up: an empty run, against the system's md5sum and against the f
 set ylabel "time, program / reference (below 1: faster)"
 plot "startup.tsv" skip 1 using (\$2/${md5sum}):xtic(1) title "against md5sum (the system's)" linecolor rgb "#4c72b0", \
      "" skip 1 using (\$2/${floor}) title "against the floor (reads, writes one line)" linecolor rgb "#55a868"
+
+# The floor of a cold run: the larger of the device's time and ours on the
+# same files in memory.
+set output "cold.svg"
+set size 1,1
+set terminal svg size 1100,480 font "sans,12" noenhanced
+set title "Files not in memory, against the floor (the device's time, or ours in memory if longer)\n${machine}; ${device}"
+set ylabel "time, cold run / floor (1: the floor)"
+plot "cold.tsv" skip 1 using (\$2/(\$4 > \$5 ? \$4 : \$5)):xtic(1) title "ours" linecolor rgb "#4c72b0", \
+     "" skip 1 using (\$3/(\$4 > \$5 ? \$4 : \$5)) title "coreutils (none for SHA-3)" linecolor rgb "#c44e52"
 GNUPLOT

@@ -201,8 +201,7 @@ def main():
     if args.data:
         os.makedirs(args.data, exist_ok=True)
         write_table(os.path.join(args.data, "cold.tsv"),
-                    ["case", "tool", "ours_cold_ms", "coreutils_cold_ms", "ours_warm_ms",
-                     "device_ms"],
+                    ["case", "ours_cold_ms", "coreutils_cold_ms", "ours_warm_ms", "device_ms"],
                     [(f"{case}, {tool}",) + row[2:] for row in rows for case, tool in [row[:2]]])
         with open(os.path.join(args.data, "cold_device.txt"), "w") as f:
             f.write(f"{device}\n")

@@ -2,8 +2,10 @@
 # Builds the release executable and the benchmark programs, then measures:
 # the digest type in process (Google Benchmark) and whole commands against
 # the system's tools and the floor of an empty run (hyperfine and strict
-# alternation). Prints Markdown; progress goes to stderr. The figures that
-# BENCHMARKS.md charts go to bench/results/, and bench/chart.sh draws them.
+# alternation), then on files not in memory (bench/cold.py: set TMPDIR to
+# a directory on a disk, not a tmpfs). Prints Markdown; progress goes to
+# stderr. The figures that BENCHMARKS.md charts go to bench/results/, and
+# bench/chart.sh draws them.
 #   bench/run.sh [--rounds N] [--size-mib N] [--names N] [--startup-runs N]
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
@@ -21,4 +23,18 @@ echo
 echo "## Whole commands"
 echo
 python3 bench/compare.py --build build/bench --data bench/results "$@"
+
+# cold.py takes the rounds and the size of the big file alone.
+cold=()
+while (($#)); do
+  case $1 in
+    --rounds | --size-mib) cold+=("$1" "$2") && shift ;;
+    *) shift ;;
+  esac
+  shift
+done
+echo
+echo "## Files not in memory"
+echo
+python3 bench/cold.py --build build/bench --data bench/results "${cold[@]}"
 bench/chart.sh
