@@ -74,6 +74,7 @@ install(CODE "digest_make_links()" COMPONENT runtime)
 # The completion engine, off PATH, where the adapters are told it is.
 get_filename_component(engine_dir "${install_engine}" DIRECTORY)
 install(TARGETS digest_complete RUNTIME DESTINATION ${engine_dir} COMPONENT runtime)
+install(CODE "digest_strip_notes(\"\${digest_root}/${install_engine}\")" COMPONENT runtime)
 
 install(FILES README.md DESTINATION ${install_doc_dir} COMPONENT runtime)
 # The Debian package carries the license in its copyright file instead.
