@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the build a user gets from a plain `cmake`: default options. It must
-# build the program and nothing else, configure, build and install without
-# printing a warning, and keep the tool names out of bin/ unless
-# DIGEST_TOOLS_IN_BINDIR asks for them there. With tests asked for, a missing
+# build the program and its completion engine and nothing else, configure,
+# build and install without printing a warning, and keep the tool names out
+# of bin/ unless DIGEST_TOOLS_IN_BINDIR asks for them there. With tests asked for, a missing
 # GoogleTest or missing NIST vector files leave out only what needs them, with
 # a status line. Run by scripts/test.sh.
 set -euo pipefail
@@ -45,7 +45,8 @@ tools=$(grep -v '^#' "$build"/tools.txt | cut -d' ' -f1)
   fail "tools.txt does not list a tool for each row of src/tools/tools.def"
 cmake --build "$build" >>"$work"/log 2>&1 || { cat "$work"/log >&2; fail "build failed"; }
 if grep -i -n warning "$work"/log >&2; then fail "the build printed warnings"; fi
-# The program, its man page and the package's changelog: no test, no fuzzer.
+# The program, its completion engine, its man page and the package's
+# changelog: no test, no fuzzer.
 # (The build tree, not the log: the log names the checkout's path, whatever
 # that holds.)
 [ ! -e "$build"/tests ] && [ ! -e "$build"/fuzz ] && [ ! -e "$build"/bench ] ||
@@ -54,9 +55,10 @@ if grep -i -n warning "$work"/log >&2; then fail "the build printed warnings"; f
 inode() { stat -L -c %i "$1"; }
 # check_layout BUILD PREFIX: what BUILD installed into PREFIX. bin/digest runs
 # the executable; the nine names are hard links to it, in the tool directory
-# that BUILD names and nowhere else; the documents name that install.
+# that BUILD names and nowhere else; the completion engine answers; the
+# documents name that install.
 check_layout() {
-  local build="$1" prefix="$2" tool_dir bin_dir tool
+  local build="$1" prefix="$2" tool_dir bin_dir tool engine answer
   tool_dir="$(sed -n 's/^tool_dir=//p' "$build"/install-paths.txt)"
   bin_dir="$(sed -n 's/^bin_dir=//p' "$build"/install-paths.txt)"
   [ -x "$prefix/$bin_dir/digest" ] || fail "no $bin_dir/digest"
@@ -70,6 +72,10 @@ check_layout() {
   done
   echo abc | "$prefix/$tool_dir"/md5sum | grep -qx 900150983cd24fb0d6963f7d28e17f72 ||
     fail "$tool_dir/md5sum does not work"
+  engine="$(sed -n 's/^engine=//p' "$build"/install-paths.txt)"
+  answer="$("$prefix/$engine" bash --program "$prefix/$tool_dir/digest" \
+    -- "$prefix/$tool_dir/md5sum --ins" | tr '\036' '\n')"
+  [ "$answer" = $'complete\nspace\n--install' ] || fail "$engine does not complete --install"
   "$root"/scripts/check-documents.py "" "$prefix" "$build" || fail "the documents of $prefix"
 }
 cmake --install "$build" --prefix "$work"/default >/dev/null
