@@ -38,11 +38,10 @@ void HintWillNeed(int fd, std::uint64_t offset, std::uint64_t length);
 
 // The same for the first `length` bytes of the regular file that `path`
 // leads to, in requests of `step` bytes, opened for them alone and closed
-// at once. Anything else
-// is never opened: its type is read first, and the open neither waits (a
-// file that became a named pipe meanwhile) nor takes a terminal. Returns
-// the file's size; nullopt when it is no regular file or the request could
-// not be made.
+// at once. Anything else is never opened: its type is read first, and the
+// open neither waits (a file that became a named pipe meanwhile) nor takes
+// a terminal. Returns the file's size; nullopt when it is no regular file
+// or the request could not be made.
 std::optional<std::uint64_t> HintStartOfFile(const std::string& path, std::uint64_t length,
                                              std::uint64_t step);
 
