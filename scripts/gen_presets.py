@@ -34,7 +34,7 @@ def presets():
         lane, package = f"cross-{arch}", f"package-{arch}"
         configure.append({
             "name": lane,
-            "displayName": f"Every test for {arch}, run under qemu-user "
+            "displayName": f"The tests for {arch} under qemu-user, but those typed in a shell "
                            f"(scripts/test-cross.sh {arch})",
             "inherits": "cross",
             "binaryDir": f"${{sourceDir}}/build/cross/{arch}/build",
@@ -49,8 +49,9 @@ def presets():
         })
         build += [{"name": lane, "configurePreset": lane},
                   {"name": package, "configurePreset": package}]
-        # The 32-bit lanes run the tests of files past 2 and 4 GiB too.
-        excluded = "package" if row["bits"] == "32" else "slow|package"
+        # The 32-bit lanes run the tests of files past 2 and 4 GiB too; no
+        # emulated lane types in the shells (tests/CMakeLists.txt).
+        excluded = "package|terminal" if row["bits"] == "32" else "slow|package|terminal"
         preset = {"name": lane, "inherits": "tests", "configurePreset": lane,
                   "filter": {"exclude": {"label": excluded}}}
         if row["libraries"] == "cross":
