@@ -3,9 +3,9 @@
 
 In directories of 20,000 and 100,000 empty files (f000000.txt, ...), each
 shell set up as the README says for the install at PREFIX types
-`md5sum DIR/f019999` (one name completes) and `md5sum DIR/f01` (10,000
+`md5sum DIR/f019999` (one name completes), `md5sum DIR/f01` (10,000
 candidates: bash rings the bell, zsh asks before listing, fish shows its
-pager), then TAB; beside it `ls` in the same shell, with that shell's own
+pager) and `md5sum DIR/f0` (every name of the directory), then TAB; beside it `ls` in the same shell, with that shell's own
 completion. Each round starts a new shell, which completes the command once
 first (zsh loads its `ls` completion then), so that the TAB timed is as
 any later one. Prints Markdown.
@@ -108,7 +108,8 @@ def main():
                 f.write(start_up_lines(shell, prefix))
             for size in sizes:
                 for word, marker, what in ((f"d{size}/f019999", b".txt", "one name"),
-                                           (f"d{size}/f01", many[shell], "10,000 names")):
+                                           (f"d{size}/f01", many[shell], "10,000 names"),
+                                           (f"d{size}/f0", many[shell], "every name")):
                     medians = []
                     for command in ("md5sum", "ls"):
                         times = [one_tab(shell, home, work, f"{command} {word}", marker)
