@@ -41,6 +41,12 @@ std::string OneSlashEach(std::string_view path) {
   return result;
 }
 
+// How much of the word the shell replaces with a candidate: bash readline's
+// text, zsh and fish the whole word.
+std::size_t ReplacedLength(const CompletionRequest& request) {
+  return request.dialect == Dialect::kBash ? request.replaced : request.word.size();
+}
+
 // Paths for the word at `site`: files and directories offered as patterns,
 // or (`only_directories`) directories offered as they are.
 CompletionAnswer CompletePaths(const CompletionRequest& request, const Site& site,
@@ -95,9 +101,7 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const Site& sit
 CompletionAnswer CompleteWords(const CompletionRequest& request,
                                const std::vector<std::string>& words) {
   CompletionAnswer answer;
-  const Site site(request, request.word,
-                  request.dialect == Dialect::kBash ? request.replaced : request.word.size(), false,
-                  false);
+  const Site site(request, request.word, ReplacedLength(request), false, false);
   const std::optional<std::string> staying = site.StayingLiteral();
   if (!site.Usable() || !staying) return answer;
   const std::string typed = *staying + site.RestReadings().front();
@@ -136,9 +140,7 @@ const OptionSpec* OptionNamed(std::string_view word) {
 CompletionAnswer Complete(const CompletionRequest& request) {
   const Command command = ResolveCommand(request);
   if (!command.ours) return {CompletionAnswer::kElsewhere, "", {}};
-  // bash replaces readline's text; zsh and fish the whole word.
-  const std::size_t replaced =
-      request.dialect == Dialect::kBash ? request.replaced : request.word.size();
+  const std::size_t replaced = ReplacedLength(request);
   const auto paths = [&](bool only_directories) {
     return CompletePaths(request, Site(request, request.word, replaced, true, !only_directories),
                          only_directories);
