@@ -8,12 +8,15 @@
 
 namespace digest {
 
-void FileHash(Hasher& hasher, std::string_view path, ReadAhead& reader) {
+void FileHash(Hasher& hasher, std::string_view path, std::size_t turn, ReadAhead& reader) {
   const std::optional<UniqueFd> file = OpenForReading(std::string(path));
   if (!file) return;
   const std::optional<FileStatus> status = StatusOf(file->get());
   if (!status || status->directory) return;
-  reader.Begin(file->get(), 0, status->regular ? std::optional(status->size) : std::nullopt);
+  const OpenFile::Kind kind = status->regular ? OpenFile::kRegular
+                              : status->pipe  ? OpenFile::kPipe
+                                              : OpenFile::kOther;
+  reader.Begin(turn, {file->get(), kind, status->size, status->device, 0});
   hasher.Restart();
 
   constexpr std::size_t kBlockSize = 8192;

@@ -3,58 +3,85 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "digest/read_ahead_plan.h"
+#include "os/read_calls.h"
 
 namespace digest {
 
-// Reads the files of a list, one at its turn, or a single stream. While
-// what is read comes from memory, reads are all it does: the first read of
-// a regular file, and one in each step of the plan after it, takes only what
-// is in memory already. Once one would have had to wait for the device,
-// the kernel is asked, from then on, to
-// read ahead of the reads (ReadAheadPlan): through the rest of the file and
-// into the regular files that follow it in the list, each opened for that
-// alone and closed at once, never any other kind of file. These requests
-// decide nothing: each file is opened and read again at its turn, whatever
-// became of it meanwhile, and a request that fails changes nothing.
+// What reading an open file needs to know of it.
+struct OpenFile {
+  int fd;
+  enum Kind { kRegular, kPipe, kOther } kind;
+  std::uint64_t size;    // of a regular file
+  std::uint64_t device;  // that holds it
+  // Where the reads start: 0 for a file opened to be read, nullopt where
+  // it is not known (standard input may start anywhere in its file).
+  std::optional<std::uint64_t> position;
+};
+
+// Reads the files of a list, one at its turn, or a single stream, under one
+// rule. While what is read comes from memory, reads are all it does: the
+// first read of a file, and one in each probe interval after it, takes
+// only what is in memory already. Once one would have had to wait, the
+// kernel is asked, from then on, to read ahead of the reads: through the
+// rest of a regular file (ReadAheadPlan's requests, or the kernel's own
+// read-ahead where the device's alone goes far enough) and into the regular
+// files that follow it in the list. A pipe whose read would wait lets its
+// writer run further ahead, and asks for nothing else.
+// These requests decide nothing: each file is opened and read at its turn,
+// whatever became of it meanwhile, and a request that fails changes nothing.
 class ReadAhead {
  public:
+  // Reads after a read that may not wait, at most, before another.
+  static constexpr std::uint64_t kProbeInterval = std::uint64_t{1} << 20;
+  // Where the kernel's own read-ahead for a reader to the end reaches at
+  // least this far, it carries the current file: it reads in requests as
+  // large as the device takes, where the plan's requests would be cut
+  // smaller, and at no cost to this thread. Below it (read_ahead_kb of
+  // 128, as on most disks), the plan's requests keep more of the device
+  // busy (BENCHMARKS.md).
+  static constexpr std::uint64_t kKernelCarries = std::uint64_t{4} << 20;
+
   // The files of `list`, read in its order; the list must outlive this.
-  explicit ReadAhead(std::span<const std::string> list);
+  explicit ReadAhead(std::span<const std::string> list, ReadCalls& calls = SystemReadCalls());
   // A single stream, such as standard input.
-  ReadAhead();
+  explicit ReadAhead(ReadCalls& calls = SystemReadCalls());
 
-  // The list's file at `index` has its turn (a single stream has 0): the
-  // next Begin is of it. Returns this.
-  ReadAhead& Turn(std::size_t index);
-
-  // That file is open as `fd`, at `position`, a regular file of `size`
-  // bytes or (nullopt) something else. Where the position is not known,
-  // `position` is nullopt, and it is asked for only if a read waits.
-  void Begin(int fd, std::optional<std::uint64_t> position, std::optional<std::uint64_t> size);
+  // The list's file at `turn` (a single stream's is 0) has its turn, open
+  // as `file`; the reads from now on are of it. Turns only grow.
+  void Begin(std::size_t turn, const OpenFile& file);
 
   // Reads up to `size` bytes of the current file, waiting for them where
   // need be, as ReadSome does.
   std::optional<std::size_t> Read(void* buffer, std::size_t size);
 
  private:
-  void Plan();
+  enum class State {
+    kWarm,    // every read has come from memory: probe again in each interval
+    kUntold,  // this file cannot tell whether a read would wait (or has): just read
+    kCold,    // a read has had to wait: ask ahead, for this file and all later
+  };
+
+  void StartAsking();
   void AskAhead();
+  bool KernelCarries(std::uint64_t device);
 
   std::span<const std::string> list_;
+  ReadCalls& calls_;
   ReadAheadPlan plan_;
-  int fd_ = -1;
-  std::size_t index_ = 0;
-  std::optional<std::uint64_t> position_;
-  std::optional<std::uint64_t> size_;
-  bool probe_ = false;             // a regular file, not asked for yet
-  std::uint64_t until_probe_ = 0;  // bytes to read before the next that may not wait
-  bool planned_ = false;           // the plan knows the current file
-  bool asking_ = false;            // a read has waited: ask ahead from now on
+  State state_ = State::kWarm;
+  std::size_t turn_ = 0;
+  OpenFile file_{-1, OpenFile::kOther, 0, 0, std::nullopt};
+  std::uint64_t read_ = 0;         // bytes of the current file read so far
+  std::uint64_t until_probe_ = 0;  // bytes to read before the next probe
+  bool kernel_carries_ = false;    // the current file's rest is the kernel's to read
+  // The last device looked at, and whether the kernel carries its files.
+  std::optional<std::pair<std::uint64_t, bool>> device_;
 };
 
 }  // namespace digest

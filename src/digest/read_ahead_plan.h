@@ -23,8 +23,7 @@ class ReadAheadPlan {
   static constexpr std::uint64_t kWindow = std::uint64_t{32} << 20;
   // Bytes of one request, at most: what the kernel reads for one request
   // on most machines (the larger of the device's read-ahead and largest
-  // request size, 128 KiB and 1280 KiB by default), and measured as
-  // fast as larger ones (BENCHMARKS.md).
+  // request size, 128 KiB and 1280 KiB by default).
   static constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
   // Files after the current one asked for, at most.
   static constexpr std::size_t kFilesAhead = 32;

@@ -19,9 +19,12 @@ void PrintStdinDigest(const Tool& tool) {
   TrimmedStreamDigest stream(tool, storage);
   ReadAhead reader;
   const std::optional<HintStatus> status = StatusForHints(kStandardInput);
-  if (status) HintSequential(kStandardInput, *status);
-  reader.Begin(kStandardInput, std::nullopt,
-               status && status->regular ? std::optional(status->size) : std::nullopt);
+  const OpenFile::Kind kind = !status           ? OpenFile::kOther
+                              : status->regular ? OpenFile::kRegular
+                              : status->pipe    ? OpenFile::kPipe
+                                                : OpenFile::kOther;
+  reader.Begin(0, {kStandardInput, kind, status ? status->size : 0, status ? status->device : 0,
+                   std::nullopt});
   for (;;) {
     const std::span<char> space = stream.Space();
     const std::optional<std::size_t> got = reader.Read(space.data(), space.size());

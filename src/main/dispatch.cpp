@@ -47,7 +47,7 @@ void Dispatch(const Options& options) {
   Hasher hasher(tool->algorithm, tool->digest_length);
   ReadAhead reader(files);
   for (std::size_t turn = 0; turn < files.size(); ++turn) {
-    FileHash(hasher, files[turn], reader.Turn(turn));
+    FileHash(hasher, files[turn], turn, reader);
   }
 }
 

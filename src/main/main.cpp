@@ -13,15 +13,17 @@ int main(int argc, char** argv) {
   const std::span<const char* const> arguments(argv + (argc > 0), argc > 0 ? argc - 1 : 0);
 
   // Parsing needs no memory and makes no system call, so an option error
-  // ends with status 2 even when memory runs out while it is reported.
+  // ends with status 2 even when memory runs out while it is reported. A
+  // run cut short for want of memory otherwise ends with 1, so that a
+  // script can tell a truncated list or usage text from a whole one.
   const digest::ParseResult parsed = digest::ParseOptions(arguments);
   if (parsed.kind != digest::ParseResult::kOk) {
-    const int status = parsed.kind == digest::ParseResult::kHelp ? EXIT_SUCCESS : 2;
-    digest::SetOutOfMemoryExitStatus(status);
+    const bool help = parsed.kind == digest::ParseResult::kHelp;
+    digest::SetOutOfMemoryExitStatus(help ? EXIT_FAILURE : 2);
     digest::ReportToStandardError(parsed, program_name);
-    return status;
+    return help ? EXIT_SUCCESS : 2;
   }
-  digest::SetOutOfMemoryExitStatus(EXIT_SUCCESS);
+  digest::SetOutOfMemoryExitStatus(EXIT_FAILURE);
   digest::OpenMissingStandardStreams();
   digest::Dispatch(parsed.options);
   return EXIT_SUCCESS;

@@ -18,8 +18,9 @@ std::optional<FileStatus> StatusAt(int directory, const char* path, int flags) {
   if (RetryOrExitOutOfMemory([&] { return ::fstatat(directory, path, &status, flags); }) != 0) {
     return std::nullopt;
   }
-  return FileStatus{status.st_dev, status.st_ino, static_cast<std::uint64_t>(status.st_size),
-                    S_ISDIR(status.st_mode), S_ISREG(status.st_mode)};
+  return FileStatus{
+      status.st_dev,           status.st_ino,           static_cast<std::uint64_t>(status.st_size),
+      S_ISDIR(status.st_mode), S_ISREG(status.st_mode), S_ISFIFO(status.st_mode)};
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ struct FileStatus {
   std::uint64_t size;  // in bytes; what a regular file holds
   bool directory;
   bool regular;
+  bool pipe;
 };
 
 // The status of the open file `fd`; nullopt when it cannot be read.

@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <initializer_list>
 
 #include "os/system_call.h"
 #include "os/unique_fd.h"
@@ -33,12 +37,48 @@ std::optional<struct statx> StatusAt(int directory, const char* path, int flags)
   return status;
 }
 
+// `pieces` joined in `buffer`, numbers in decimal, with a final NUL: no
+// allocation, so that a hint never runs the program out of memory.
+struct Piece {
+  Piece(const char* text) : text(text) {}  // NOLINT: a piece is text or a number
+  Piece(std::uint64_t number) : number(number) {}
+  const char* text = nullptr;
+  std::uint64_t number = 0;
+};
+template <std::size_t N>
+const char* Joined(char (&buffer)[N], std::initializer_list<Piece> pieces) {
+  char* at = buffer;
+  char* const end = buffer + N - 1;
+  for (const Piece& piece : pieces) {
+    if (piece.text == nullptr) {
+      at = std::to_chars(at, end, piece.number).ptr;
+    } else {
+      const std::size_t length = std::min<std::size_t>(std::strlen(piece.text), end - at);
+      at = std::copy_n(piece.text, length, at);
+    }
+  }
+  *at = '\0';
+  return buffer;
+}
+
+// The unsigned number that the small file `path` holds; nullopt if none.
+std::optional<std::uint64_t> ReadNumber(const char* path) {
+  const UniqueFd file(RetryInterrupted([&] { return ::open(path, O_RDONLY | O_CLOEXEC); }));
+  if (file.get() < 0) return std::nullopt;
+  char text[32];
+  const ssize_t got = RetryInterrupted([&] { return ::read(file.get(), text, sizeof text); });
+  std::uint64_t number = 0;
+  if (got <= 0 || std::from_chars(text, text + got, number).ec != std::errc()) return std::nullopt;
+  return number;
+}
+
 }  // namespace
 
 std::optional<HintStatus> StatusForHints(int fd) {
   const std::optional<struct statx> status = StatusAt(fd, "", AT_EMPTY_PATH);
   if (!status) return std::nullopt;
-  return HintStatus{S_ISREG(status->stx_mode), S_ISFIFO(status->stx_mode), status->stx_size};
+  return HintStatus{S_ISREG(status->stx_mode), S_ISFIFO(status->stx_mode), status->stx_size,
+                    makedev(status->stx_dev_major, status->stx_dev_minor)};
 }
 
 std::optional<std::uint64_t> PositionForHints(int fd) {
@@ -47,12 +87,29 @@ std::optional<std::uint64_t> PositionForHints(int fd) {
   return static_cast<std::uint64_t>(position);
 }
 
-void HintSequential(int fd, const HintStatus& status) {
-  if (status.regular) {
-    RetryInterrupted([&] { return Advise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); });
-  } else if (status.pipe) {
-    RetryInterrupted([&] { return ::fcntl(fd, F_SETPIPE_SZ, 1 << 20); });
+std::optional<std::uint64_t> SequentialReadAheadOf(std::uint64_t device) {
+  // A whole disk's queue; a partition's is its disk's; a file system
+  // without a block device (NFS, FUSE) may still have a backing device of
+  // that number.
+  const std::uint64_t major = ::major(device), minor = ::minor(device);
+  char path[96];
+  for (const std::initializer_list<Piece> pieces :
+       {std::initializer_list<Piece>{"/sys/dev/block/", major, ":", minor, "/queue/read_ahead_kb"},
+        {"/sys/dev/block/", major, ":", minor, "/../queue/read_ahead_kb"},
+        {"/sys/class/bdi/", major, ":", minor, "/read_ahead_kb"}}) {
+    if (const std::optional<std::uint64_t> kib = ReadNumber(Joined(path, pieces))) {
+      return *kib * 2048;
+    }
   }
+  return std::nullopt;
+}
+
+void HintSequential(int fd) {
+  RetryInterrupted([&] { return Advise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); });
+}
+
+void HintLargerPipe(int fd) {
+  RetryInterrupted([&] { return ::fcntl(fd, F_SETPIPE_SZ, 1 << 20); });
 }
 
 void HintWillNeed(int fd, std::uint64_t offset, std::uint64_t length) {
@@ -61,14 +118,20 @@ void HintWillNeed(int fd, std::uint64_t offset, std::uint64_t length) {
 
 std::optional<std::uint64_t> HintStartOfFile(const std::string& path, std::uint64_t length,
                                              std::uint64_t step) {
-  // The type first: opening a named pipe, a device or a socket can wait, or
-  // do something, and none of them is a file to read ahead. One made in
-  // its place meanwhile is opened without waiting, and closed again.
-  const std::optional<struct statx> status = StatusAt(AT_FDCWD, path.c_str(), 0);
+  // Opening a named pipe, a device or a socket can wait, or do something
+  // (release a writer, rewind a tape), and none of them is a file to read
+  // ahead. O_PATH reaches what the path leads to without opening it; what
+  // it holds cannot change its type, however the path changes meanwhile,
+  // and /proc opens that same file again for reading.
+  const UniqueFd reached(
+      RetryInterrupted([&] { return ::open(path.c_str(), O_PATH | O_CLOEXEC); }));
+  if (reached.get() < 0) return std::nullopt;
+  const std::optional<struct statx> status = StatusAt(reached.get(), "", AT_EMPTY_PATH);
   if (!status || !S_ISREG(status->stx_mode)) return std::nullopt;
-  const UniqueFd file(RetryInterrupted([&] {
-    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_LARGEFILE);
-  }));
+  char again[48];
+  Joined(again, {"/proc/self/fd/", static_cast<std::uint64_t>(reached.get())});
+  const UniqueFd file(RetryInterrupted(
+      [&] { return ::open(again, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_LARGEFILE); }));
   if (file.get() < 0) return std::nullopt;
   const std::uint64_t end = std::min<std::uint64_t>(length, status->stx_size);
   for (std::uint64_t offset = 0; offset < end; offset += step) {

@@ -13,7 +13,8 @@ namespace digest {
 struct HintStatus {
   bool regular;
   bool pipe;
-  std::uint64_t size;  // of a regular file
+  std::uint64_t size;    // of a regular file
+  std::uint64_t device;  // that holds it
 };
 
 // The status of the open file `fd` (statx, which never waits on a network
@@ -24,24 +25,31 @@ std::optional<HintStatus> StatusForHints(int fd);
 // none or it cannot be had.
 std::optional<std::uint64_t> PositionForHints(int fd);
 
-// Tells the kernel that `fd`, of the kind `status` says, will be read to its
-// end: a file's pages are read ahead in larger steps, and a pipe of 1 MiB
-// instead of 64 KiB lets its writer run ahead, so that the two processes
-// switch far less often.
-void HintSequential(int fd, const HintStatus& status);
+// How far the kernel's own read-ahead goes, in bytes, for a reader of a
+// file on `device` (st_dev) that has said it reads to the end: twice the
+// read_ahead_kb of the device's queue. nullopt where no block device or
+// backing device says (a network or stacked file system without one).
+std::optional<std::uint64_t> SequentialReadAheadOf(std::uint64_t device);
+
+// Tells the kernel that the regular file `fd` will be read to its end, so
+// that its own read-ahead goes twice as far, in large requests.
+void HintSequential(int fd);
+
+// Lets the writer of the pipe `fd` run 1 MiB instead of 64 KiB ahead, so
+// that the two processes switch far less often.
+void HintLargerPipe(int fd);
 
 // Asks the kernel to start reading [offset, offset + length) of `fd` into
-// memory, and returns at once. The kernel reads at most its read-ahead
-// size for one request (read_ahead_kb or max_sectors_kb of the device,
-// whichever is larger), so the caller asks in steps no larger.
+// memory, and returns at once.
 void HintWillNeed(int fd, std::uint64_t offset, std::uint64_t length);
 
 // The same for the first `length` bytes of the regular file that `path`
-// leads to, in requests of `step` bytes, opened for them alone and closed
-// at once. Anything else is never opened: its type is read first, and the
-// open neither waits (a file that became a named pipe meanwhile) nor takes
-// a terminal. Returns the file's size; nullopt when it is no regular file
-// or the request could not be made.
+// leads to, in requests of `step` bytes. Nothing but a regular file is ever
+// opened, whatever `path` becomes meanwhile: the path is reached without
+// being opened, the type checked on what was reached, and that same file
+// opened for the requests alone, without waiting or taking a terminal, and
+// closed at once. Returns the file's size; nullopt when it is no regular
+// file or the request could not be made.
 std::optional<std::uint64_t> HintStartOfFile(const std::string& path, std::uint64_t length,
                                              std::uint64_t step);
 

@@ -82,7 +82,8 @@ TEST_F(FileHashTest, UnreadableFileBetweenReadableOnes) {
   ASSERT_EQ(chmod((dir_ / "b").c_str(), 0), 0);
   testing::Invocation inv = testing::ProgramIn(dir_, {"md5sum", "a", "b", "c"});
   // Root reads any file; run as an ordinary user where we are root.
-  if (geteuid() == 0) inv.user_id = 65534;
+  std::string why;
+  if (!testing::RunUnprivileged(inv, dir_, why)) GTEST_SKIP() << why;
   const std::string line = std::string(AnswersFor("md5sum").abc);
   EXPECT_EQ(testing::Run(inv).out, line + "  a\n" + line + "  c\n");
 }

@@ -195,7 +195,8 @@ TEST_F(ReadAheadTest, FileChangedAfterItWasReadAheadIsTakenAsItIsAtItsTurn) {
     ASSERT_EQ(mkfifo((dir_ / "b-fifo").c_str(), 0644), 0);
     Invocation inv = testing::ProgramIn(dir_, {"digest", "md5sum", "a", "b-fifo", "c"});
     // Root reads any file; run as an ordinary user where we are root.
-    if (geteuid() == 0) inv.user_id = 65534;
+    std::string why;
+    if (!testing::RunUnprivileged(inv, dir_, why)) GTEST_SKIP() << why;
     std::thread writer([&] {
       const int fd = testing::OpenFifoForWriting(dir_ / "b-fifo");
       ASSERT_GE(fd, 0);

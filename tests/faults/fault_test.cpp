@@ -102,7 +102,8 @@ TEST_F(FaultTest, UnreadableDirectoryInTheMiddleOfAPattern) {
   }
   ASSERT_EQ(chmod((dir_ / "d2").c_str(), 0), 0);
   Invocation inv = testing::ProgramIn(dir_, {"md5sum", "*/f", "d2/*"});
-  if (geteuid() == 0) inv.user_id = 65534;  // root reads every directory
+  std::string why;  // root reads every directory: run as an ordinary user
+  if (!testing::RunUnprivileged(inv, dir_, why)) GTEST_SKIP() << why;
   const std::string line = AnswersFor("md5sum").abc;
   const Outcome outcome = testing::Run(inv);
   EXPECT_EQ(outcome.out, line + "  d1/f\n" + line + "  d3/f\n");
@@ -144,8 +145,9 @@ TEST_F(FaultTest, HugeArguments) {
 }
 
 // Running out of memory while the list is built ends the run as quietly as
-// every other failure does: status 0, no message, no abort, no core dump.
-TEST_F(FaultTest, OutOfMemoryWhileTheListIsBuiltEndsQuietly) {
+// every other failure does, no message, no abort, no core dump, but with
+// status 1: the run was cut short.
+TEST_F(FaultTest, OutOfMemoryWhileTheListIsBuiltEndsQuietlyWithStatus1) {
   if (testing::kAddressSanitizer) GTEST_SKIP() << "address space cannot be limited under ASan";
   if (testing::kTestsEmulated) GTEST_SKIP() << "qemu-user does not apply setrlimit(RLIMIT_AS)";
   constexpr unsigned long kLimit = 6ul << 20;
@@ -171,7 +173,7 @@ TEST_F(FaultTest, OutOfMemoryWhileTheListIsBuiltEndsQuietly) {
   const Outcome outcome = testing::Run(big);
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err, "");
-  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.status, 1);
 }
 
 // The smallest stack a user can ask for (ulimit -s 32) is enough for every
@@ -212,9 +214,10 @@ TEST_F(FaultTest, HundredThousandPathArguments) {
 }
 
 // Every allocation of a run made to fail in turn, as when memory runs out at
-// exactly that point: each run ends with status 0, nothing on standard error
-// and a prefix of the full output, never one with a line missing from its
-// middle.
+// exactly that point: each run that ends there ends with status 1 (2 for an
+// option error), nothing on standard error and a prefix of the full output,
+// never one with a line missing from its middle; a failure that the run
+// gets past (the C library's own, reported and handled) leaves it whole.
 class AllocationFailureTest : public FaultTest {
  protected:
   void SetUp() override {
@@ -225,11 +228,12 @@ class AllocationFailureTest : public FaultTest {
 
   // Runs what `make` gives once to count its allocations, then once with
   // each of them failing; `check` sees each outcome and the failing
-  // allocation's number. Each must end with `status`, and a run that got
-  // past option parsing with nothing on standard error.
+  // allocation's number. A run cut short ends with `cut_status`; one that
+  // went on ends as the whole run did, with `whole(outcome)` true. A run
+  // that got past option parsing prints nothing on standard error.
   void AtEveryAllocation(const std::function<Invocation()>& make,
                          const std::function<void(const Outcome&, unsigned long)>& check,
-                         int status = 0) {
+                         const std::function<bool(const Outcome&)>& whole, int cut_status = 1) {
     const std::string count_file = dir_ / "allocation-count";
     const auto with_shim = [&](std::vector<std::pair<std::string, std::string>> variables) {
       Invocation inv = make();
@@ -237,7 +241,8 @@ class AllocationFailureTest : public FaultTest {
       for (auto& [name, value] : variables) inv.environment.push_back({name, value});
       return inv;
     };
-    testing::Run(with_shim({{"DIGEST_ALLOCATION_COUNT", count_file}}));
+    const Outcome counted = testing::Run(with_shim({{"DIGEST_ALLOCATION_COUNT", count_file}}));
+    ASSERT_TRUE(whole(counted)) << counted.out << counted.err;
     // A run may make no allocation at all (libc++ reports an option error
     // without one); then there is none to fail.
     unsigned long count = 0;
@@ -245,8 +250,13 @@ class AllocationFailureTest : public FaultTest {
     for (unsigned long k = 1; k <= count; ++k) {
       const Outcome outcome =
           testing::Run(with_shim({{"DIGEST_FAIL_ALLOCATION", std::to_string(k)}}));
-      EXPECT_EQ(outcome.status, status) << "allocation " << k << " of " << count;
-      if (status == 0) {
+      if (outcome.status != cut_status) {
+        EXPECT_EQ(outcome.status, counted.status) << "allocation " << k << " of " << count;
+        EXPECT_TRUE(whole(outcome)) << "allocation " << k << " ended with status " << outcome.status
+                                    << " but lost output:\n"
+                                    << outcome.out;
+      }
+      if (cut_status != 2 && counted.err.empty()) {
         EXPECT_EQ(outcome.err, "") << "allocation " << k;
       }
       EXPECT_TRUE(outcome.out.empty() || outcome.out.back() == '\n') << "allocation " << k;
@@ -263,7 +273,8 @@ TEST_F(AllocationFailureTest, StandardInput) {
                     [&](const Outcome& outcome, unsigned long k) {
                       EXPECT_TRUE(full.starts_with(outcome.out))
                           << "allocation " << k << ": " << outcome.out;
-                    });
+                    },
+                    [&](const Outcome& outcome) { return outcome.out == full; });
 }
 
 // An option error ends with status 2 and its message, whatever allocation
@@ -280,8 +291,21 @@ TEST_F(AllocationFailureTest, OptionError) {
                         EXPECT_TRUE(outcome.err.starts_with(full.substr(0, full.find('\n') + 1)))
                             << "allocation " << k << ": the message is missing";
                       },
-                      2);
+                      [&](const Outcome& outcome) { return outcome.err == full; }, 2);
   }
+}
+
+// The usage text asked for is whole with status 0, or cut short with 1.
+TEST_F(AllocationFailureTest, Help) {
+  const Invocation inv = testing::ProgramIn(dir_, {"digest", "-h"});
+  const std::string full = testing::Run(inv).err;
+  ASSERT_TRUE(full.ends_with("-install string\n    \t\n")) << full;
+  AtEveryAllocation([&] { return inv; },
+                    [&](const Outcome& outcome, unsigned long k) {
+                      EXPECT_TRUE(full.starts_with(outcome.err))
+                          << "allocation " << k << ": " << outcome.err;
+                    },
+                    [&](const Outcome& outcome) { return outcome.err == full; });
 }
 
 // Three directories, listed one after another: a listing that runs out of
@@ -299,7 +323,8 @@ TEST_F(AllocationFailureTest, FileList) {
                     [&](const Outcome& outcome, unsigned long k) {
                       EXPECT_TRUE(full.starts_with(outcome.out)) << "allocation " << k << ":\n"
                                                                  << outcome.out;
-                    });
+                    },
+                    [&](const Outcome& outcome) { return outcome.out == full; });
 }
 
 // Every link the installer made has its line, in every run.
@@ -328,9 +353,14 @@ TEST_F(AllocationFailureTest, Installer) {
   const Outcome whole = testing::Run(make());
   ASSERT_EQ(made_lines(whole.out), static_cast<int>(HashNames.size())) << whole.out;
   ASSERT_EQ(links(), static_cast<int>(HashNames.size()));
-  AtEveryAllocation(make, [&](const Outcome& outcome, unsigned long k) {
-    EXPECT_EQ(links(), made_lines(outcome.out)) << "allocation " << k << ":\n" << outcome.out;
-  });
+  AtEveryAllocation(
+      make,
+      [&](const Outcome& outcome, unsigned long k) {
+        EXPECT_EQ(links(), made_lines(outcome.out)) << "allocation " << k << ":\n" << outcome.out;
+      },
+      [&](const Outcome& outcome) {
+        return made_lines(outcome.out) == static_cast<int>(HashNames.size());
+      });
 }
 
 }  // namespace

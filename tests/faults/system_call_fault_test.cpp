@@ -1,9 +1,9 @@
 // Every system call of a run made to fail in turn, at each of its
 // occurrences after start-up, by strace's fault injection: interrupted calls
 // (EINTR) and failed hints must change nothing; running out of memory
-// (ENOMEM) ends the run with its status and a whole-line prefix of the full
-// output; any other error (EIO) costs at most the lines of what could not be
-// used.
+// (ENOMEM) ends the run with status 1 (an option error with 2) and a
+// whole-line prefix of the full output; any other error (EIO) costs at most
+// the lines of what could not be used.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -81,7 +81,9 @@ std::vector<Call> CallsAfterStartUp(const std::string& log) {
         name.find("fadvise64") != std::string::npos ||
         line.find("F_SETPIPE_SZ") != std::string::npos ||
         line.find("AT_STATX_DONT_SYNC") != std::string::npos ||
-        (name.find("open") != std::string::npos && line.find("O_NONBLOCK") != std::string::npos) ||
+        (name.find("open") != std::string::npos &&
+         (line.find("O_NONBLOCK") != std::string::npos ||
+          line.find("O_PATH") != std::string::npos || line.find("\"/sys/") != std::string::npos)) ||
         name.find("lseek") != std::string::npos;
     if (!skipped) calls.push_back({name, occurrence, hint});
   }
@@ -125,11 +127,18 @@ class SystemCallFaultTest : public ::testing::Test {
         ++runs;
         SCOPED_TRACE(scenario + ": " + call.name + " #" + std::to_string(call.occurrence) +
                      " fails with " + error_name);
-        if (error == EINTR || call.hint) {
+        // Out of memory where going on would lose a line ends the run
+        // with status 1 (an option error keeps its 2); any failure that
+        // the run gets past leaves it as it was.
+        const int cut_status = whole.status == 2 ? 2 : 1;
+        const bool cut = error == ENOMEM && !call.hint && faulty.status == cut_status;
+        if (error == EINTR || call.hint || (error == ENOMEM && !cut)) {
           EXPECT_EQ(faulty.out, whole.out);
           EXPECT_EQ(faulty.err, whole.err);
         }
-        EXPECT_EQ(faulty.status, whole.status);
+        if (!cut) {
+          EXPECT_EQ(faulty.status, whole.status);
+        }
         check(faulty, whole, error);
       }
     }

@@ -208,6 +208,39 @@ Invocation ProgramIn(const TempDir& dir, std::vector<std::string> argv, std::str
   return inv;
 }
 
+bool RunUnprivileged(Invocation& inv, const TempDir& dir, std::string& why) {
+  if (geteuid() != 0) return true;
+  constexpr unsigned kNobody = 65534;
+  if (inv.executable == DIGEST_EXECUTABLE) {
+    // Made once for the test program, and removed with it.
+    static const TempDir reachable;
+    static const std::string copy = [] {
+      const std::string path = reachable / "digest";
+      PlaceExecutable(path);
+      return path;
+    }();
+    inv.executable = copy;
+  }
+  // Asked of the user itself: root's own access() would allow anything.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const bool ok = setgid(kNobody) == 0 && setuid(kNobody) == 0 &&
+                    access(inv.executable.c_str(), X_OK) == 0 &&
+                    access(dir.path().c_str(), X_OK) == 0;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    why = "user " + std::to_string(kNobody) + " cannot reach " + inv.executable + " or " +
+          dir.path() + " (a temporary directory in a directory of mode 0700?)";
+    return false;
+  }
+  inv.user_id = kNobody;
+  return true;
+}
+
 Outcome RunIn(const TempDir& dir, std::vector<std::string> argv, std::string input) {
   return Run(ProgramIn(dir, std::move(argv), std::move(input)));
 }

@@ -65,6 +65,14 @@ Outcome Run(const Invocation& invocation);
 // copy), so that the program sees that name as its own.
 Invocation ProgramIn(const TempDir& dir, std::vector<std::string> argv, std::string input = "");
 
+// Where the tests run as root, makes `inv` run as the unprivileged user
+// 65534 (root reads every file) from a copy of its executable that this
+// user can reach, in a directory of its own, wherever the build tree lies
+// (a checkout in a home of mode 0700, say). Returns false, with the reason
+// in `why`, where that user cannot reach the copy or `dir`; the caller
+// skips. As any other user, `inv` is left as it is.
+bool RunUnprivileged(Invocation& inv, const TempDir& dir, std::string& why);
+
 // Run(ProgramIn(...)).
 Outcome RunIn(const TempDir& dir, std::vector<std::string> argv, std::string input = "");
 

@@ -1,0 +1,38 @@
+#include "os/read_calls.h"
+
+#include "os/read_hints.h"
+
+namespace digest {
+namespace {
+
+class SystemCalls final : public ReadCalls {
+ public:
+  std::optional<std::size_t> Read(int fd, void* buffer, std::size_t size) override {
+    return ReadSome(fd, buffer, size);
+  }
+  ReadInMemory ReadIfInMemory(int fd, void* buffer, std::size_t size) override {
+    return ReadSomeInMemory(fd, buffer, size);
+  }
+  std::optional<std::uint64_t> Position(int fd) override { return PositionForHints(fd); }
+  std::optional<std::uint64_t> SequentialReadAhead(std::uint64_t device) override {
+    return SequentialReadAheadOf(device);
+  }
+  void Sequential(int fd) override { HintSequential(fd); }
+  void LargerPipe(int fd) override { HintLargerPipe(fd); }
+  void WillNeed(int fd, std::uint64_t offset, std::uint64_t length) override {
+    HintWillNeed(fd, offset, length);
+  }
+  std::optional<std::uint64_t> StartOfFile(const std::string& path, std::uint64_t length,
+                                           std::uint64_t step) override {
+    return HintStartOfFile(path, length, step);
+  }
+};
+
+}  // namespace
+
+ReadCalls& SystemReadCalls() {
+  static SystemCalls calls;
+  return calls;
+}
+
+}  // namespace digest
