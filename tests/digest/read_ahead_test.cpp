@@ -1,6 +1,10 @@
-// File mode on files that are not in memory, where the program asks the
-// kernel to read ahead of its reads: the same lines, in the same order, and
-// nothing but regular files opened before their turn.
+// Reading ahead: what the reader asks of the kernel, seen through a fake of
+// its calls (nothing while warm; once cold, what the plan and the device
+// call for); then file mode on files that are not in memory, where the
+// program asks the kernel to read ahead of its reads: the same lines, in the
+// same order, and nothing but regular files opened before their turn.
+#include "digest/read_ahead.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,8 +13,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +29,246 @@
 #include "support/temp_dir.h"
 #include "support/trim.h"
 #include "tools/hash_names.h"
+
+namespace digest {
+namespace {
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+constexpr std::uint64_t kStep = ReadAheadPlan::kStep;
+constexpr std::uint64_t kWindow = ReadAheadPlan::kWindow;
+
+// Files that the reader reads through the fake: regular files by
+// descriptor, each of a size, at a position; the list's paths by name.
+// Whether a read may find its bytes in memory is the test's to say; every
+// hint is recorded.
+class FakeCalls final : public ReadCalls {
+ public:
+  struct File {
+    std::uint64_t size;
+    std::uint64_t position = 0;
+  };
+  struct WillNeedRequest {
+    int fd;
+    std::uint64_t offset, length;
+  };
+
+  ReadInMemory::Outcome in_memory = ReadInMemory::kRead;  // what a probe finds
+  std::optional<std::uint64_t> device_read_ahead = 256 << 10;
+  std::map<int, File> files;
+  std::map<std::string, std::uint64_t> list_sizes;  // absent: no regular file
+
+  int probes = 0, sequential = 0, larger_pipe = 0, positions = 0, device_looks = 0;
+  std::vector<WillNeedRequest> will_need;
+  std::vector<std::pair<std::string, std::uint64_t>> started;  // StartOfFile: path, length
+
+  int Hints() const {
+    return sequential + larger_pipe + static_cast<int>(will_need.size() + started.size());
+  }
+
+  std::optional<std::size_t> Read(int fd, void*, std::size_t size) override {
+    File& file = files.at(fd);
+    const std::size_t got = std::min<std::uint64_t>(size, file.size - file.position);
+    file.position += got;
+    return got;
+  }
+  ReadInMemory ReadIfInMemory(int fd, void* buffer, std::size_t size) override {
+    ++probes;
+    if (in_memory != ReadInMemory::kRead) return {in_memory};
+    return {ReadInMemory::kRead, *Read(fd, buffer, size)};
+  }
+  std::optional<std::uint64_t> Position(int fd) override {
+    ++positions;
+    return files.at(fd).position;
+  }
+  std::optional<std::uint64_t> SequentialReadAhead(std::uint64_t) override {
+    ++device_looks;
+    return device_read_ahead;
+  }
+  void Sequential(int) override { ++sequential; }
+  void LargerPipe(int) override { ++larger_pipe; }
+  void WillNeed(int fd, std::uint64_t offset, std::uint64_t length) override {
+    will_need.push_back({fd, offset, length});
+  }
+  std::optional<std::uint64_t> StartOfFile(const std::string& path, std::uint64_t length,
+                                           std::uint64_t step) override {
+    EXPECT_EQ(step, kStep);
+    started.push_back({path, length});
+    const auto found = list_sizes.find(path);
+    if (found == list_sizes.end()) return std::nullopt;
+    return found->second;
+  }
+};
+
+class ReadAheadUnitTest : public ::testing::Test {
+ protected:
+  // Makes the list's files, regular ones of `sizes`, each its descriptor
+  // (10 + its index).
+  void MakeList(const std::vector<std::uint64_t>& sizes) {
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      list_.push_back("f" + std::to_string(i));
+      calls_.list_sizes[list_.back()] = sizes[i];
+      calls_.files[Fd(i)] = {sizes[i]};
+    }
+  }
+  static int Fd(std::size_t turn) { return static_cast<int>(10 + turn); }
+
+  // Reads the list's file at `turn` to its end in 8192-byte blocks, as
+  // FileHash does; returns the bytes read. `each` runs after every read.
+  std::uint64_t ReadTurn(
+      ReadAhead& reader, std::size_t turn, const std::function<void()>& each = [] {}) {
+    reader.Begin(turn, {Fd(turn), OpenFile::kRegular, calls_.files.at(Fd(turn)).size, 7, 0});
+    std::uint64_t total = 0;
+    char buffer[8192];
+    for (;;) {
+      const std::optional<std::size_t> got = reader.Read(buffer, sizeof buffer);
+      EXPECT_TRUE(got);
+      if (!got || *got == 0) return total;
+      total += *got;
+      each();
+    }
+  }
+
+  FakeCalls calls_;
+  std::vector<std::string> list_;
+};
+
+// From memory, reads are all there is: one in each interval may not wait,
+// and nothing is asked for, of this file or of those after it.
+TEST_F(ReadAheadUnitTest, WarmRunAsksForNothing) {
+  MakeList({5 * kMiB + 1, 100, 0, 3 * kMiB});
+  ReadAhead reader(list_, calls_);
+  for (std::size_t turn = 0; turn < list_.size(); ++turn) {
+    EXPECT_EQ(ReadTurn(reader, turn), calls_.files.at(Fd(turn)).size);
+  }
+  EXPECT_EQ(calls_.Hints(), 0);
+  EXPECT_EQ(calls_.device_looks + calls_.positions, 0);
+  // The first read of each file and one a MiB after it, the one that finds
+  // the end included: 6 + 1 + 1 + 4.
+  EXPECT_EQ(calls_.probes, 12);
+}
+
+// Once a read would wait, on a device whose own read-ahead is small: the
+// rest of a file larger than the window is asked for to its end, in steps,
+// never more than the window ahead of the reads; the files after it only
+// once it is asked for whole, within the window of bytes.
+TEST_F(ReadAheadUnitTest, ColdLargeFileIsAskedForToItsEndWithinTheWindow) {
+  const std::uint64_t size = 48 * kMiB + 5;
+  MakeList({size, kMiB, kMiB});
+  calls_.in_memory = ReadInMemory::kWouldWait;
+  ReadAhead reader(list_, calls_);
+  std::uint64_t asked_to = 0;
+  bool ahead_before_end = false;
+  ReadTurn(reader, 0, [&] {
+    for (const auto& request : calls_.will_need) {
+      EXPECT_EQ(request.fd, Fd(0));
+      EXPECT_EQ(request.offset, asked_to) << "a gap or an overlap";
+      EXPECT_LE(request.length, kStep);
+      asked_to = request.offset + request.length;
+    }
+    calls_.will_need.clear();
+    EXPECT_LE(asked_to - calls_.files.at(Fd(0)).position, kWindow);
+    ahead_before_end = ahead_before_end || (!calls_.started.empty() && asked_to < size);
+  });
+  EXPECT_EQ(asked_to, size);
+  EXPECT_FALSE(ahead_before_end) << "a file after it was asked for before its end";
+  ASSERT_EQ(calls_.started.size(), 2u);
+  EXPECT_EQ(calls_.started[0].first, "f1");
+  EXPECT_EQ(calls_.sequential, 1);
+  EXPECT_EQ(calls_.probes, 1);  // the first read told; no more probing after
+  // The next turn of a cold run asks for what comes after it at once.
+  calls_.started.clear();
+  ReadTurn(reader, 1);
+  EXPECT_TRUE(calls_.will_need.empty()) << "f1 was asked for whole already";
+  EXPECT_EQ(calls_.probes, 1);
+}
+
+// Where the device's own read-ahead goes far, the kernel carries the
+// current file: asked to read to the end, no request of ours through it;
+// the files after it are still asked for near its end. The device is looked
+// at once.
+TEST_F(ReadAheadUnitTest, DeviceThatReadsFarAheadCarriesTheFile) {
+  MakeList({40 * kMiB, 20 * kMiB, kMiB});
+  calls_.in_memory = ReadInMemory::kWouldWait;
+  calls_.device_read_ahead = ReadAhead::kKernelCarries;
+  ReadAhead reader(list_, calls_);
+  ReadTurn(reader, 0);
+  ReadTurn(reader, 1);
+  EXPECT_TRUE(calls_.will_need.empty());
+  EXPECT_EQ(calls_.sequential, 2);
+  EXPECT_EQ(calls_.device_looks, 1);
+  ASSERT_EQ(calls_.started.size(), 2u);
+  EXPECT_EQ(calls_.started[1].first, "f2");
+}
+
+// No device to say so, or one that reads little ahead: the plan's requests.
+TEST_F(ReadAheadUnitTest, UnknownDeviceGetsThePlansRequests) {
+  MakeList({8 * kMiB});
+  calls_.in_memory = ReadInMemory::kWouldWait;
+  calls_.device_read_ahead = std::nullopt;
+  ReadAhead reader(list_, calls_);
+  ReadTurn(reader, 0);
+  std::uint64_t asked = 0;
+  for (const auto& request : calls_.will_need) asked += request.length;
+  EXPECT_EQ(asked, 8 * kMiB);  // asked when the first read would have waited
+}
+
+// A file that cannot tell (ENOSYS, EOPNOTSUPP: an old kernel, FUSE) is read
+// as usual, asking nothing; the next file is probed again.
+TEST_F(ReadAheadUnitTest, FileThatCannotTellIsJustRead) {
+  MakeList({3 * kMiB, 3 * kMiB});
+  calls_.in_memory = ReadInMemory::kNotSupported;
+  ReadAhead reader(list_, calls_);
+  EXPECT_EQ(ReadTurn(reader, 0), 3 * kMiB);
+  EXPECT_EQ(ReadTurn(reader, 1), 3 * kMiB);
+  EXPECT_EQ(calls_.probes, 2);
+  EXPECT_EQ(calls_.Hints(), 0);
+}
+
+// A failed read is the file's failure.
+TEST_F(ReadAheadUnitTest, FailedProbeIsAFailedRead) {
+  MakeList({kMiB});
+  calls_.in_memory = ReadInMemory::kFailed;
+  ReadAhead reader(list_, calls_);
+  reader.Begin(0, {Fd(0), OpenFile::kRegular, kMiB, 7, 0});
+  char buffer[8192];
+  EXPECT_EQ(reader.Read(buffer, sizeof buffer), std::nullopt);
+}
+
+// A pipe that would wait lets its writer run ahead, and nothing else: the
+// files after it are asked for only if a file's read waits.
+TEST_F(ReadAheadUnitTest, WaitingPipeAsksForTheWriterAlone) {
+  MakeList({100, kMiB, kMiB});
+  calls_.in_memory = ReadInMemory::kWouldWait;
+  ReadAhead reader(list_, calls_);
+  reader.Begin(0, {Fd(0), OpenFile::kPipe, 0, 7, 0});
+  char buffer[8192];
+  EXPECT_EQ(reader.Read(buffer, sizeof buffer), 100u);
+  EXPECT_EQ(reader.Read(buffer, sizeof buffer), 0u);
+  EXPECT_EQ(calls_.larger_pipe, 1);
+  EXPECT_EQ(calls_.Hints(), 1);
+}
+
+// Standard input, a file read from where it was left: asked for from its
+// position on, which is asked of the kernel only once a read has waited.
+TEST_F(ReadAheadUnitTest, StandardInputFromTheMiddleOfAFile) {
+  const std::uint64_t size = 10 * kMiB;
+  calls_.files[0] = {size, 3 * kMiB};
+  ReadAhead reader(calls_);
+  reader.Begin(0, {0, OpenFile::kRegular, size, 7, std::nullopt});
+  EXPECT_EQ(calls_.positions, 0);
+  calls_.in_memory = ReadInMemory::kWouldWait;
+  char buffer[8192];
+  while (reader.Read(buffer, sizeof buffer).value_or(0) > 0) {
+  }
+  EXPECT_EQ(calls_.positions, 1);
+  ASSERT_FALSE(calls_.will_need.empty());
+  EXPECT_EQ(calls_.will_need.front().offset, 3 * kMiB);
+  EXPECT_EQ(calls_.will_need.back().offset + calls_.will_need.back().length, size);
+  EXPECT_EQ(calls_.sequential, 1);
+}
+
+}  // namespace
+}  // namespace digest
 
 namespace digest {
 namespace {
@@ -140,6 +388,70 @@ TEST_F(ReadAheadTest, DeviceIsOpenedOnlyAtItsTurn) {
   const Outcome outcome = testing::RunIn(dir_, {"digest", "md5sum", "a", "b-null", "c"});
   EXPECT_EQ(outcome.out, Line(a, "a") + Line("", "b-null") + Line(c, "c"));
   EXPECT_EQ(device.Opens(), 1);
+}
+
+// A path swapped, in a tight loop, between a regular file and a named pipe
+// (or a link to a device of our own) while the files before it are read
+// cold, and so it is read ahead: over many runs, neither is opened before
+// its turn. A named pipe before the swapped names holds the program until
+// the swapping has stopped; every line is then what it is without
+// read-ahead.
+TEST_F(ReadAheadTest, PathSwappedWithAPipeOrADeviceIsNeverOpenedAhead) {
+  if (testing::ProgramEmulated()) {
+    GTEST_SKIP() << "qemu-user 7.2 has no preadv2: the program reads nothing ahead";
+  }
+  const std::string contents = "the regular file";
+  dir_.WriteFile("file", contents);
+  ASSERT_EQ(mkfifo((dir_ / "other-fifo").c_str(), 0644), 0);
+  std::vector<std::pair<std::string, std::string>> others = {{"other-fifo", "other-fifo"}};
+  if (mknod((dir_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    ASSERT_EQ(symlink("null", (dir_ / "other-device").c_str()), 0);
+    others.push_back({"other-device", "null"});
+  }
+  // Sixteen names for the swapped path: sixteen hints a run.
+  std::vector<std::string> argv = {"digest", "md5sum", "a", "b-gate"};
+  std::string tail;
+  for (int i = 10; i < 26; ++i) {
+    const std::string name = "s" + std::to_string(i);
+    ASSERT_EQ(symlink("file", (dir_ / name).c_str()), 0);
+    argv.push_back(name);
+    tail += Line(contents, name);
+  }
+  for (const auto& [other, watched] : others) {
+    SCOPED_TRACE(other);
+    for (int run = 0; run < 30; ++run) {
+      const std::string a = WriteCold("a", 2 << 20);
+      RequireColdFiles();
+      unlink((dir_ / "b-gate").c_str());
+      ASSERT_EQ(mkfifo((dir_ / "b-gate").c_str(), 0644), 0);
+      OpenCounter opens(dir_ / watched);
+      std::atomic<bool> swapping = true;
+      std::thread swapper([&] {
+        while (swapping) {
+          renameat2(AT_FDCWD, (dir_ / "file").c_str(), AT_FDCWD, (dir_ / other).c_str(),
+                    RENAME_EXCHANGE);
+        }
+      });
+      std::thread gate([&] {
+        const int fd = testing::OpenFifoForWriting(dir_ / "b-gate");
+        swapping = false;
+        swapper.join();
+        struct stat status;
+        if (stat((dir_ / "file").c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+          renameat2(AT_FDCWD, (dir_ / "file").c_str(), AT_FDCWD, (dir_ / other).c_str(),
+                    RENAME_EXCHANGE);
+        }
+        EXPECT_EQ(opens.Opens(), 0) << "opened before its turn, run " << run;
+        if (fd >= 0) {
+          EXPECT_EQ(write(fd, "abc", 3), 3);
+          close(fd);
+        }
+      });
+      const Outcome outcome = testing::Run(testing::ProgramIn(dir_, argv));
+      gate.join();
+      ASSERT_EQ(outcome.out, Line(a, "a") + Line("abc", "b-gate") + tail) << "run " << run;
+    }
+  }
 }
 
 // With descriptors for the standard streams and one file alone, and with

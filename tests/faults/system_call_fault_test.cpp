@@ -207,6 +207,43 @@ TEST_F(SystemCallFaultTest, FilesReadAhead) {
   EXPECT_GE(hints_, 6) << "the files were not read ahead";
 }
 
+// A read that may not wait answered at every occurrence as a kernel, a
+// file system or an emulator without it answers (ENOSYS, EOPNOTSUPP,
+// EINVAL), or as a device that is never ready (EAGAIN): the same lines, from
+// files and from standard input, in memory or not.
+TEST_F(SystemCallFaultTest, ReadsThatMayNotWaitRefusedEverywhere) {
+  const std::vector<std::string> files = {"a.txt", "b.txt", "c.txt"};
+  for (const std::string& file : files) dir_.WriteFile(file, std::string(3 << 20, file[0]));
+  const bool cold = testing::EvictFromPageCache(dir_ / files[0]);
+  const auto evict = [&] {
+    for (const std::string& file : files) testing::EvictFromPageCache(dir_ / file);
+  };
+  const auto whole_files = testing::Run(testing::ProgramIn(dir_, {"digest", "md5sum", "*.txt"}));
+  ASSERT_EQ(Lines(whole_files.out).size(), 3u);
+  Invocation from_stdin = testing::ProgramIn(dir_, {"digest", "md5sum"});
+  from_stdin.stdin_path = dir_ / "b.txt";
+  const auto whole_stdin = testing::Run(from_stdin);
+  ASSERT_EQ(Lines(whole_stdin.out).size(), 1u);
+  for (const char* error : {"ENOSYS", "EOPNOTSUPP", "EINVAL", "EAGAIN"}) {
+    for (const bool evicted : {false, true}) {
+      if (evicted && !cold) continue;
+      SCOPED_TRACE(std::string(error) + (evicted ? ", files not in memory" : ", in memory"));
+      const std::vector<std::string> inject = {"-o", "/dev/null",
+                                               "-e", "trace=preadv2",
+                                               "-e", "inject=preadv2:error=" + std::string(error)};
+      if (evicted) evict();
+      const Outcome files_run = testing::Run(
+          testing::UnderStrace(testing::ProgramIn(dir_, {"digest", "md5sum", "*.txt"}), inject));
+      EXPECT_EQ(files_run.out, whole_files.out);
+      EXPECT_EQ(files_run.status, 0);
+      if (evicted) evict();
+      const Outcome stdin_run = testing::Run(testing::UnderStrace(from_stdin, inject));
+      EXPECT_EQ(stdin_run.out, whole_stdin.out);
+      EXPECT_EQ(stdin_run.status, 0);
+    }
+  }
+}
+
 // Under a tool's own name, so that the executable's path decides the tool.
 TEST_F(SystemCallFaultTest, StandardInput) {
   const auto make = [&] { return testing::ProgramIn(dir_, {"sha3sum256"}, " abc \n"); };

@@ -2,12 +2,18 @@
 // and what a hint asks for and of which files.
 #include "os/read_hints.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -68,6 +74,96 @@ TEST_F(ReadHintsTest, OnlyRegularFilesAreAskedFor) {
   EXPECT_EQ(HintStartOfFile("/dev/null", 4096, 4096), std::nullopt);
   EXPECT_EQ(HintStartOfFile(dir_ / "missing", 4096, 4096), std::nullopt);
   EXPECT_EQ(HintStartOfFile(dir_ / "link", 4096, 4096), 1u << 20);
+}
+
+// The descriptors of this process.
+int OpenDescriptors() {
+  int count = 0;
+  DIR* listing = opendir("/proc/self/fd");
+  while (const dirent* entry = listing ? readdir(listing) : nullptr)
+    count += entry->d_name[0] != '.';
+  if (listing) closedir(listing);
+  return count;
+}
+
+// Whatever a hint finds, it keeps no descriptor: read-ahead would otherwise
+// stop, silently, once they run out.
+TEST_F(ReadHintsTest, HintsLeaveNoDescriptorOpen) {
+  dir_.MakeDir("dir");
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  const int before = OpenDescriptors();
+  for (int i = 0; i < 100; ++i) {
+    for (const char* name : {"file", "dir", "fifo", "missing"}) {
+      HintStartOfFile(dir_ / name, 1 << 20, 256 << 10);
+    }
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// A path swapped, in a tight loop, between a regular file and a named pipe
+// (or a link to a device): the hint opens the regular file or nothing, never
+// the other, as inotify sees it.
+TEST_F(ReadHintsTest, SwappedPathNeverOpensAPipeOrADevice) {
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  std::vector<std::string> others = {"fifo"};
+  // A device node of our own, so that no other program opens it.
+  if (mknod((dir_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    ASSERT_EQ(symlink("null", (dir_ / "to-device").c_str()), 0);
+    others.push_back("to-device");
+  } else {
+    std::printf("no device node here (root only): the pipe alone is swapped in\n");
+  }
+  for (const std::string& other : others) {
+    SCOPED_TRACE(other);
+    const std::string watched = dir_ / (other == "fifo" ? "fifo" : "null");
+    const int events = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(inotify_add_watch(events, watched.c_str(), IN_OPEN), 0);
+    std::atomic<bool> done = false;
+    std::atomic<int> swaps = 0;
+    std::thread swapper([&] {
+      while (!done) {
+        if (renameat2(AT_FDCWD, (dir_ / "file").c_str(), AT_FDCWD, (dir_ / other).c_str(),
+                      RENAME_EXCHANGE) == 0) {
+          ++swaps;
+        }
+      }
+    });
+    int regular = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < 20000 && std::chrono::steady_clock::now() < deadline; ++i) {
+      regular += HintStartOfFile(dir_ / "file", 4096, 4096).has_value();
+    }
+    done = true;
+    swapper.join();
+    char buffer[4096];
+    EXPECT_LT(read(events, buffer, sizeof buffer), 0) << "the hint opened " << watched;
+    close(events);
+    EXPECT_GT(swaps, 1000);
+    EXPECT_GT(regular, 0) << "the regular file was never asked for";
+    // Put back where it began.
+    struct stat status;
+    if (stat((dir_ / "file").c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+      renameat2(AT_FDCWD, (dir_ / "file").c_str(), AT_FDCWD, (dir_ / other).c_str(),
+                RENAME_EXCHANGE);
+    }
+  }
+}
+
+// What the kernel reads ahead for a reader to the end: twice the device's
+// read_ahead_kb, where the device has a queue.
+TEST_F(ReadHintsTest, SequentialReadAheadIsTwiceTheDevicesSetting) {
+  struct stat status;
+  ASSERT_EQ(stat((dir_ / "file").c_str(), &status), 0);
+  const std::string device =
+      std::to_string(major(status.st_dev)) + ":" + std::to_string(minor(status.st_dev));
+  std::uint64_t kib = 0;
+  const bool known =
+      bool(std::ifstream("/sys/dev/block/" + device + "/queue/read_ahead_kb") >> kib) ||
+      bool(std::ifstream("/sys/dev/block/" + device + "/../queue/read_ahead_kb") >> kib);
+  if (!known) GTEST_SKIP() << "no queue for device " << device;
+  EXPECT_EQ(SequentialReadAheadOf(status.st_dev), kib * 2048);
+  EXPECT_EQ(SequentialReadAheadOf(makedev(4095, 1048575)), std::nullopt);
 }
 
 TEST_F(ReadHintsTest, StatusOfPipesAndFiles) {
