@@ -33,6 +33,7 @@
 
 #include "complete/command.h"
 #include "complete/completion.h"
+#include "os/confinement.h"
 #include "os/out_of_memory.h"
 #include "os/raw_io.h"
 #include "os/standard_streams.h"
@@ -185,6 +186,8 @@ int main(int argc, char** argv) {
                      "usage: complete bash|zsh|fish [OPTION...] -- WORD...\n");
     return 2;
   }
+  // Reading directories and the user database is all that is left to do.
+  digest::Confine();
   if (decide) return digest::CommandIsThisProgram(request) ? EXIT_SUCCESS : EXIT_FAILURE;
   if (request.dialect == Dialect::kBash) {
     // readline's text ends the word; without it, the whole word.

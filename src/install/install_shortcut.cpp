@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "os/confinement.h"
 #include "os/executable_path.h"
 #include "os/file_status.h"
 #include "os/hard_link.h"
@@ -35,6 +36,10 @@ void InstallShortcut(std::string_view directory) {
   std::optional<std::string> install_directory = AbsolutePath(directory);
   if (!install_directory || !IsDirectory(*install_directory)) return;
   if (!install_directory->ends_with('/')) *install_directory += '/';
+  // From here on the run makes its links and reads; nothing else.
+  const std::string_view name = BaseName(*executable);
+  Confine({*install_directory,
+           std::string(std::string_view(*executable).substr(0, executable->size() - name.size()))});
 
   for (const Tool& tool : HashNames) {
     const std::string link = *install_directory + std::string(tool.name);

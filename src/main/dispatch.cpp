@@ -13,11 +13,15 @@
 #include "install/author_information.h"
 #include "install/install_shortcut.h"
 #include "main/get_file_name.h"
+#include "os/confinement.h"
 #include "tools/hash_names.h"
 
 namespace digest {
 
 void Dispatch(const Options& options) {
+  // The installer gives up what it does not need once it knows where it
+  // links; every other run only reads, from before it reads anything.
+  if (options.author || options.install.empty()) Confine();
   if (options.author) {
     AuthorInformation();
     return;

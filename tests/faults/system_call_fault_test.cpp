@@ -29,7 +29,7 @@ using testing::Outcome;
 struct Call {
   std::string name;
   int occurrence;  // among the calls of that name since the process began
-  bool hint;       // a call made for a hint alone, whose failure changes nothing
+  bool hint;       // a hint, or the run's confinement: its failure changes nothing
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -84,7 +84,8 @@ std::vector<Call> CallsAfterStartUp(const std::string& log) {
         (name.find("open") != std::string::npos &&
          (line.find("O_NONBLOCK") != std::string::npos ||
           line.find("O_PATH") != std::string::npos || line.find("\"/sys/") != std::string::npos)) ||
-        name.find("lseek") != std::string::npos;
+        name.find("lseek") != std::string::npos || name.starts_with("landlock_") ||
+        line.find("PR_SET_NO_NEW_PRIVS") != std::string::npos;
     if (!skipped) calls.push_back({name, occurrence, hint});
   }
   return calls;

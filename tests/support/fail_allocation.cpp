@@ -37,19 +37,23 @@ bool FailThisCall() {
   return true;
 }
 
+// The file is opened as the library is loaded, before the program runs:
+// once it has confined itself, it may make no file.
 struct ReportAtExit {
-  ~ReportAtExit() {
+  ReportAtExit() {
     const char* file = getenv("DIGEST_ALLOCATION_COUNT");
-    if (file == nullptr) return;
+    if (file != nullptr) fd = open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  }
+  ~ReportAtExit() {
+    if (fd < 0) return;
     char text[32];
     const int length = snprintf(text, sizeof text, "%lu\n", calls);
-    const int fd = open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return;
     if (write(fd, text, static_cast<size_t>(length)) < 0) {
       // The test reads the file and fails on a short count.
     }
     close(fd);
   }
+  int fd = -1;
 } report_at_exit;
 
 }  // namespace
