@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK((e.before == "bad flag syntax: " && !e.quoted) ||
                (e.before == "flag provided but not defined: -" && !e.quoted) ||
                (e.before == "flag needs an argument: -" && e.subject == "install") ||
-               (e.before == "invalid boolean value " && e.quoted &&
-                e.after == " for -author: parse error"));
+               (e.before == "invalid boolean value " && e.quoted && e.after == " for -" &&
+                e.option == "author" && e.end == ": parse error"));
     bool inside = e.subject == "install";
     for (const std::string& arg : args) {
       const std::string_view whole = arg;

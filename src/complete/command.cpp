@@ -6,18 +6,9 @@
 #include "complete/word_value.h"
 #include "os/file_status.h"
 #include "os/lookup.h"
-#include "text/path.h"
 #include "tools/hash_names.h"
 
 namespace digest {
-namespace {
-
-bool SameFile(const std::optional<FileStatus>& a, const std::optional<FileStatus>& b) {
-  return a && b && a->device == b->device && a->inode == b->inode;
-}
-
-}  // namespace
-
 Command ResolveCommand(const CompletionRequest& request) {
   Command command;
   if (request.words.empty()) return command;
@@ -32,7 +23,7 @@ Command ResolveCommand(const CompletionRequest& request) {
   command.ours = SameFile(status, StatusOf(request.program, Follow::kFinalLink)) ||
                  (on_path && SameFile(status, StatusOf(*on_path, Follow::kFinalLink)));
   const std::string resolved = ResolvedPath(*file).value_or(*file);
-  command.tool_given = FindTool(StripExtension(BaseName(resolved))).has_value();
+  command.tool_given = FindTool(ToolNameOf(resolved)).has_value();
   return command;
 }
 

@@ -1,6 +1,7 @@
 #include "complete/completion.h"
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "complete/command.h"
@@ -127,14 +128,6 @@ std::size_t DirectoryOptionPrefix(std::string_view typed) {
   return 0;
 }
 
-// The option that `word` (with one or two dashes, no "=") names; nullptr
-// for none.
-const OptionSpec* OptionNamed(std::string_view word) {
-  if (!word.starts_with('-')) return nullptr;
-  word.remove_prefix(word.starts_with("--") ? 2 : 1);
-  return FindOption(word);
-}
-
 }  // namespace
 
 CompletionAnswer Complete(const CompletionRequest& request) {
@@ -146,32 +139,25 @@ CompletionAnswer Complete(const CompletionRequest& request) {
                          only_directories);
   };
 
-  // Options come first, and end at "--" or at the first other word.
-  std::size_t i = 1;
-  bool options_ended = false;
-  while (i < request.words.size()) {
-    const std::string word = WordValue(request, request.words[i]).value_or(request.words[i]);
-    if (word == "--") {
-      options_ended = true;
-      ++i;
-      break;
-    }
-    if (word.size() < 2 || word[0] != '-') break;
-    const OptionSpec* option = OptionNamed(word);
-    if (option != nullptr && option->kind == OptionSpec::kString) {
-      // Its value is the next word, whatever it is.
-      if (i + 1 == request.words.size()) {
-        if (!option->takes_directory) return {};
-        return paths(true);
-      }
-      i += 2;
-      continue;
-    }
-    ++i;
+  // The words after the command as the program will receive them, read
+  // with the program's own option scanner.
+  std::vector<std::string> arguments;
+  for (std::size_t i = 1; i < request.words.size(); ++i) {
+    arguments.push_back(WordValue(request, request.words[i]).value_or(request.words[i]));
   }
-  // A word after the options (the tool name), or a tool named by the
-  // program's own name and the options ended: paths.
-  if (i < request.words.size() || (command.tool_given && options_ended)) return paths(false);
+  const OptionScan scan = ScanOptions(std::span<const std::string>(arguments));
+  switch (scan.state) {
+    case OptionScan::kHelp:
+    case OptionScan::kError: return {};  // the run ends at its options
+    case OptionScan::kValueNext:
+      if (!scan.awaiting->takes_directory) return {};
+      return paths(true);
+    case OptionScan::kEnded: break;
+  }
+  // The banner alone, or the links alone: the rest of the line is not read.
+  if (scan.options.author || !scan.options.install.empty()) return {};
+  const bool options_ended = scan.by_double_dash || scan.end < arguments.size();
+  const std::span<const std::string> rest = std::span(arguments).subspan(scan.end);
   if (!options_ended) {
     if (const std::size_t prefix = DirectoryOptionPrefix(request.word)) {
       // No shell expands a ~ after "=": its directory is written out.
@@ -201,6 +187,11 @@ CompletionAnswer Complete(const CompletionRequest& request) {
     }
   }
   if (command.tool_given) return paths(false);
+  if (!rest.empty()) {
+    // The tool's name, then paths; a run without a tool prints nothing.
+    if (!FindTool(rest.front())) return {};
+    return paths(false);
+  }
   std::vector<std::string> tools;
   for (const Tool& tool : HashNames) tools.emplace_back(tool.name);
   return CompleteWords(request, tools);

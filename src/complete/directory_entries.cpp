@@ -23,10 +23,9 @@ bool StartsWith(std::string_view text, std::string_view prefix, bool ignore_case
 }
 
 // A name whose entries are listed: a directory, or a link to one.
-bool IsDirectory(const std::string& path, EntryKind kind) {
+bool ListsEntries(const std::string& path, EntryKind kind) {
   if (kind != EntryKind::kUnknown) return kind == EntryKind::kDirectory;
-  const std::optional<FileStatus> status = StatusOf(path, Follow::kFinalLink);
-  return status && status->directory;
+  return IsDirectory(path);
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ std::vector<Entry> EntriesBeginningWith(const std::string& directory, const std:
   ListDirectory(listed, [&](std::string_view name, EntryKind kind) {
     if (!StartsWith(name, prefix, ignore_case)) return;
     if (name.starts_with('.') && !prefix.starts_with('.')) return;
-    const bool is_directory = IsDirectory(listed + "/" + std::string(name), kind);
+    const bool is_directory = ListsEntries(listed + "/" + std::string(name), kind);
     if (only_directories && !is_directory) return;
     entries.push_back({std::string(name), is_directory});
     same_case = same_case || name.starts_with(prefix);

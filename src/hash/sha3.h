@@ -6,7 +6,7 @@
 
 namespace digest {
 
-// One implementation of the permutation (digest/keccak_variants.h).
+// One implementation of the permutation (hash/keccak_variants.h).
 struct KeccakVariant;
 
 // An incremental SHA3-224, -256, -384 or -512 digest, on the fastest Keccak

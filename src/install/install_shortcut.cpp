@@ -23,11 +23,6 @@ std::optional<std::string> AbsolutePath(std::string_view path) {
   return CleanPath(*working + "/" + std::string(path));
 }
 
-bool IsDirectory(const std::string& path) {
-  const std::optional<FileStatus> status = StatusOf(path, Follow::kFinalLink);
-  return status && status->directory;
-}
-
 }  // namespace
 
 void InstallShortcut(std::string_view directory) {

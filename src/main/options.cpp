@@ -18,12 +18,14 @@ bool ParseBool(std::string_view text, bool& value) {
   return false;
 }
 
-ParseResult Failure(std::string_view before, std::string_view subject, std::string_view after = "",
-                    bool quoted = false) {
-  ParseResult result;
-  result.kind = ParseResult::kError;
-  result.error = {before, subject, after, quoted};
-  return result;
+OptionError Message(std::string_view before, std::string_view subject) {
+  return {before, subject, "", false, "", ""};
+}
+
+OptionScan Failure(OptionScan scan, const OptionError& error) {
+  scan.state = OptionScan::kError;
+  scan.error = error;
+  return scan;
 }
 
 // The usage text lists the options in byte order of their names.
@@ -47,10 +49,10 @@ const OptionSpec* FindOption(std::string_view name) {
   return nullptr;
 }
 
-ParseResult ParseOptions(std::span<const char* const> arguments) {
-  ParseResult result;
-  Options& options = result.options;
-  std::size_t index = 0;
+OptionScan ScanOptions(const Arguments& arguments) {
+  OptionScan scan;
+  Options& options = scan.options;
+  std::size_t& index = scan.end;
   while (index < arguments.size()) {
     const std::string_view argument = arguments[index];
     if (argument.size() < 2 || argument[0] != '-') break;
@@ -58,13 +60,14 @@ ParseResult ParseOptions(std::span<const char* const> arguments) {
     if (argument[1] == '-') {
       if (argument.size() == 2) {  // "--" ends the options and is dropped
         ++index;
+        scan.by_double_dash = true;
         break;
       }
       dashes = 2;
     }
     const std::string_view text = argument.substr(dashes);
     if (text.empty() || text[0] == '-' || text[0] == '=') {
-      return Failure("bad flag syntax: ", argument);
+      return Failure(scan, Message("bad flag syntax: ", argument));
     }
     ++index;
     std::string_view name = text;
@@ -77,30 +80,51 @@ ParseResult ParseOptions(std::span<const char* const> arguments) {
     }
 
     const OptionSpec* option = FindOption(name);
-    if (option == nullptr) return Failure("flag provided but not defined: -", name);
+    if (option == nullptr) return Failure(scan, Message("flag provided but not defined: -", name));
     switch (option->kind) {
-      case OptionSpec::kHelp: result.kind = ParseResult::kHelp; return result;
+      case OptionSpec::kHelp: scan.state = OptionScan::kHelp; return scan;
       case OptionSpec::kBoolean:
-        // One boolean option: -author.
         if (!has_value) {
-          options.author = true;
-        } else if (!ParseBool(value, options.author)) {
-          return Failure("invalid boolean value ", value, " for -author: parse error", true);
+          options.*option->flag = true;
+        } else if (!ParseBool(value, options.*option->flag)) {
+          return Failure(scan, {"invalid boolean value ", value, " for -", true, option->name,
+                                ": parse error"});
         }
         break;
       case OptionSpec::kString:
-        // One string option: -install.
         if (has_value) {
-          options.install = value;
+          options.*option->text = value;
         } else if (index < arguments.size()) {
-          options.install = arguments[index++];
+          options.*option->text = arguments[index++];
         } else {
-          return Failure("flag needs an argument: -", "install");
+          scan.state = OptionScan::kValueNext;
+          scan.awaiting = option;
+          return scan;
         }
         break;
     }
   }
-  options.remaining = arguments.subspan(index);
+  return scan;
+}
+
+ParseResult ParseOptions(std::span<const char* const> arguments) {
+  const OptionScan scan = ScanOptions(arguments);
+  ParseResult result;
+  switch (scan.state) {
+    case OptionScan::kEnded:
+      result.options = scan.options;
+      result.options.remaining = arguments.subspan(scan.end);
+      break;
+    case OptionScan::kHelp: result.kind = ParseResult::kHelp; break;
+    case OptionScan::kError:
+      result.kind = ParseResult::kError;
+      result.error = scan.error;
+      break;
+    case OptionScan::kValueNext:
+      result.kind = ParseResult::kError;
+      result.error = Message("flag needs an argument: -", scan.awaiting->name);
+      break;
+  }
   return result;
 }
 
@@ -109,9 +133,9 @@ void ReportToStandardError(const ParseResult& result, std::string_view program_n
     const OptionError& e = result.error;
     // Only a quoted value needs memory: the other lines go out as they are.
     if (e.quoted) {
-      WriteAll(kStandardError, {e.before, Quote(e.subject), e.after, "\n"});
+      WriteAll(kStandardError, {e.before, Quote(e.subject), e.after, e.option, e.end, "\n"});
     } else {
-      WriteAll(kStandardError, {e.before, e.subject, e.after, "\n"});
+      WriteAll(kStandardError, {e.before, e.subject, e.after, e.option, e.end, "\n"});
     }
   }
   WriteAll(kStandardError, {"Usage of ", program_name, ":\n"});

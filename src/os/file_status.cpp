@@ -31,4 +31,13 @@ std::optional<FileStatus> StatusOf(const std::string& path, Follow follow) {
   return StatusAt(AT_FDCWD, path.c_str(), follow == Follow::kFinalLink ? 0 : AT_SYMLINK_NOFOLLOW);
 }
 
+bool SameFile(const std::optional<FileStatus>& a, const std::optional<FileStatus>& b) {
+  return a && b && a->device == b->device && a->inode == b->inode;
+}
+
+bool IsDirectory(const std::string& path) {
+  const std::optional<FileStatus> status = StatusOf(path, Follow::kFinalLink);
+  return status && status->directory;
+}
+
 }  // namespace digest

@@ -25,4 +25,11 @@ enum class Follow { kFinalLink, kNotFinalLink };
 // nullopt when it cannot be read (no such path, a component not searchable).
 std::optional<FileStatus> StatusOf(const std::string& path, Follow follow);
 
+// Whether `a` and `b` are the status of one file (device and inode), both
+// known.
+bool SameFile(const std::optional<FileStatus>& a, const std::optional<FileStatus>& b);
+
+// Whether `path` leads to a directory, through a final symbolic link.
+bool IsDirectory(const std::string& path);
+
 }  // namespace digest

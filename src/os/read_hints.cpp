@@ -26,7 +26,7 @@ int Advise(int fd, std::uint64_t offset, std::uint64_t length, int advice) {
 
 // A hint's own status call: it never waits for a network file system to
 // refresh what it knows, and its failures are the hint's alone.
-std::optional<struct statx> StatusAt(int directory, const char* path, int flags) {
+std::optional<struct statx> HintStatusAt(int directory, const char* path, int flags) {
   struct statx status;
   if (RetryInterrupted([&] {
         return ::statx(directory, path, flags | AT_STATX_DONT_SYNC,
@@ -75,7 +75,7 @@ std::optional<std::uint64_t> ReadNumber(const char* path) {
 }  // namespace
 
 std::optional<HintStatus> StatusForHints(int fd) {
-  const std::optional<struct statx> status = StatusAt(fd, "", AT_EMPTY_PATH);
+  const std::optional<struct statx> status = HintStatusAt(fd, "", AT_EMPTY_PATH);
   if (!status) return std::nullopt;
   return HintStatus{S_ISREG(status->stx_mode), S_ISFIFO(status->stx_mode), status->stx_size,
                     makedev(status->stx_dev_major, status->stx_dev_minor)};
@@ -126,7 +126,7 @@ std::optional<std::uint64_t> HintStartOfFile(const std::string& path, std::uint6
   const UniqueFd reached(
       RetryInterrupted([&] { return ::open(path.c_str(), O_PATH | O_CLOEXEC); }));
   if (reached.get() < 0) return std::nullopt;
-  const std::optional<struct statx> status = StatusAt(reached.get(), "", AT_EMPTY_PATH);
+  const std::optional<struct statx> status = HintStatusAt(reached.get(), "", AT_EMPTY_PATH);
   if (!status || !S_ISREG(status->stx_mode)) return std::nullopt;
   char again[48];
   Joined(again, {"/proc/self/fd/", static_cast<std::uint64_t>(reached.get())});

@@ -1,8 +1,6 @@
 // Owner of one file descriptor, closed when the owner goes.
 #pragma once
 
-#include <unistd.h>
-
 #include <utility>
 
 namespace digest {
@@ -21,11 +19,9 @@ class UniqueFd {
   ~UniqueFd() { Reset(); }
 
   int get() const { return fd_; }
-  // Closing cannot be retried usefully on Linux, so its result is not looked at.
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
+  // Closes the descriptor held, if any, and holds `fd`. Closing cannot be
+  // retried usefully on Linux, so its result is not looked at.
+  void Reset(int fd = -1);
 
  private:
   int fd_ = -1;

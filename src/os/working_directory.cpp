@@ -9,20 +9,11 @@
 #include "os/system_call.h"
 
 namespace digest {
-namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-  const std::optional<FileStatus> sa = StatusOf(a, Follow::kFinalLink);
-  if (!sa) return false;
-  const std::optional<FileStatus> sb = StatusOf(b, Follow::kFinalLink);
-  return sb && sa->device == sb->device && sa->inode == sb->inode;
-}
-
-}  // namespace
-
 std::optional<std::string> WorkingDirectory() {
   const char* pwd = ::getenv("PWD");
-  if (pwd != nullptr && pwd[0] == '/' && SameFile(pwd, ".")) return std::string(pwd);
+  if (pwd != nullptr && pwd[0] == '/' &&
+      SameFile(StatusOf(pwd, Follow::kFinalLink), StatusOf(".", Follow::kFinalLink)))
+    return std::string(pwd);
   std::string buffer(4096, '\0');
   // getcwd fails with ERANGE while the buffer is too small; paths longer than
   // PATH_MAX are reported on Linux once the buffer is large enough.

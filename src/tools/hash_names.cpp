@@ -1,5 +1,7 @@
 #include "tools/hash_names.h"
 
+#include "text/path.h"
+
 namespace digest {
 namespace {
 
@@ -32,5 +34,7 @@ std::optional<Tool> FindTool(std::string_view name) {
   }
   return std::nullopt;
 }
+
+std::string_view ToolNameOf(std::string_view path) { return StripExtension(BaseName(path)); }
 
 }  // namespace digest

@@ -30,4 +30,9 @@ inline constexpr std::array HashNames = {
 // trimming, no partial match); nullopt when no entry does.
 std::optional<Tool> FindTool(std::string_view name);
 
+// The name that an executable at `path` answers to: its base name without
+// the last extension ("/bin/md5sum.exe" gives "md5sum"). The dispatch looks
+// it up for the running executable, the completion for a command's file.
+std::string_view ToolNameOf(std::string_view path);
+
 }  // namespace digest

@@ -16,6 +16,7 @@
 #include "support/temp_dir.h"
 #include "text/path.h"
 #include "text/pattern.h"
+#include "tools/hash_names.h"
 
 namespace digest {
 namespace {
@@ -45,10 +46,11 @@ class EngineTest : public ::testing::Test {
     for (const char* file :
          {"x[1].txt", "x1.txt", "a*b", "q??", "back\\slash", "with space", "it's", "y!z", "p$x",
           "\xc3\xa9t\xc3\xa9.txt", "new\nline", "~tilde", ".hidden", "UPPER.txt", "d[1]/in[1].txt",
-          "home/x[1].txt", "home/w[1]/x[1].txt"}) {
+          "home/x[1].txt", "home/w[1]/x[1].txt", "#notes"}) {
       dir_.WriteFile(file, file);
     }
     testing::PlaceExecutable(dir_ / "bin/md5sum");
+    testing::PlaceExecutable(dir_ / "bin/digest");
     ASSERT_EQ(getcwd(previous_, sizeof previous_), previous_);
     ASSERT_EQ(chdir(dir_.path().c_str()), 0);
   }
@@ -179,6 +181,45 @@ const Case kCases[] = {
     {Dialect::kBash, "bin/md5sum --ins", {"--install"}, 5},
     {Dialect::kBash, "bin/md5sum -h", {"-help", "-h"}, 2},
     {Dialect::kBash, "bin/md5sum -- -", {}, 1},
+    // The line read as the program reads its options: nothing where the run
+    // ends at them, prints the banner alone, installs, or names no tool.
+    {Dialect::kBash, "bin/digest md5sum x", {"x1.txt", "x\\\\\\[1\\].txt"}, 1},
+    {Dialect::kBash, "bin/digest -- md5sum x", {"x1.txt", "x\\\\\\[1\\].txt"}, 1},
+    {Dialect::kBash, "bin/digest sha3sum2", {"sha3sum224", "sha3sum256"}, 8},
+    {Dialect::kBash, "bin/digest -install b", {"bin/"}, 1},
+    {Dialect::kBash,
+     "bin/digest -bogus md5sum x",
+     {},
+     1,
+     Quote::kNone,
+     "",
+     CompletionAnswer::kNothing},
+    {Dialect::kBash, "bin/digest -h md5sum x", {}, 1, Quote::kNone, "", CompletionAnswer::kNothing},
+    {Dialect::kBash,
+     "bin/digest --author=yes m",
+     {},
+     1,
+     Quote::kNone,
+     "",
+     CompletionAnswer::kNothing},
+    {Dialect::kBash,
+     "bin/digest -author md5sum x",
+     {},
+     1,
+     Quote::kNone,
+     "",
+     CompletionAnswer::kNothing},
+    {Dialect::kBash, "bin/digest -author m", {}, 1, Quote::kNone, "", CompletionAnswer::kNothing},
+    {Dialect::kBash,
+     "bin/digest -install bin md5sum x",
+     {},
+     1,
+     Quote::kNone,
+     "",
+     CompletionAnswer::kNothing},
+    {Dialect::kBash, "bin/digest bogus x", {}, 1, Quote::kNone, "", CompletionAnswer::kNothing},
+    // A name that bash would read as a comment's start.
+    {Dialect::kBash, "bin/md5sum \\#n", {"\\#notes"}, 3},
     {Dialect::kZsh, "bin/md5sum x", {"x1.txt", "x\\[1].txt"}},
     {Dialect::kZsh, "bin/md5sum back\\\\s", {"back\\\\slash"}},
     {Dialect::kZsh, "bin/md5sum x[", {"x\\[1].txt"}, kWholeWord, Quote::kSingle},
@@ -217,7 +258,8 @@ TEST_F(EngineTest, WhatIsInsertedNamesExactlyTheFileOffered) {
       EXPECT_EQ(inserted, c.inserted);
     }
     for (const CompletionCandidate& candidate : answer.candidates) {
-      if (candidate.display.starts_with('-')) continue;  // an option
+      // An option or a tool's name, not a path.
+      if (candidate.display.starts_with('-') || FindTool(candidate.display)) continue;
       SCOPED_TRACE("candidate " + candidate.insert);
       std::string value = ValueAfterInsertion(c, request, candidate);
       if (value.ends_with('/')) value.pop_back();  // a directory, to be gone into

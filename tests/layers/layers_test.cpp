@@ -4,8 +4,10 @@
 // those, src/main on all, and src/complete, the shells' completion engine,
 // on the program's own tables. A folder includes its own headers
 // and those of layers below it, never one of its own layer or above (so no
-// two include each other), and only src/os includes a system header: so
-// that nothing else can make a system call, and text can be fuzzed as it is.
+// two include each other), and only src/os's sources include a system
+// header (its headers do not, which would hand the system to every layer
+// that includes them): so that nothing else can make a system call, and
+// text can be fuzzed as it is.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,7 +60,10 @@ TEST(LayersTest, EachFolderIncludesOnlyLayersBelowItAndOnlyOsIncludesTheSystem) 
         for (const std::string& library : layer.libraries) {
           allowed = allowed || header.starts_with(library);
         }
-        EXPECT_TRUE(allowed || name == "os") << where << line;
+        // An os header hands what it includes to every layer above: only
+        // its sources may include the system's.
+        const bool os_source = name == "os" && entry.path().extension() == ".cpp";
+        EXPECT_TRUE(allowed || os_source) << where << line;
       }
     }
   }
