@@ -4,7 +4,8 @@
 # workflow preset of CMakePresets.json, which `cmake --workflow --preset
 # LANE` runs alone:
 #   formatting      the sources as .clang-format says; the generated presets
-#                   as scripts/gen_presets.py writes them;
+#                   as scripts/gen_presets.py writes them; each lane's
+#                   selection of tests (scripts/check-test-selection.py);
 #   release         the release build's test suite (the Debian package, built
 #                   twice, among it);
 #   plain build     what a plain cmake builds: no warnings, right layout
@@ -42,6 +43,7 @@ lane() { cmake --workflow --preset "$1" | grep -v '^-- '; }
 step formatting
 scripts/check-format.sh
 scripts/gen_presets.py --check
+scripts/check-test-selection.py
 
 if [ -n "$quick" ]; then
   step release-quick
