@@ -26,8 +26,8 @@ using digest::CompletionAnswer;
 using digest::CompletionCandidate;
 using digest::CompletionRequest;
 using digest::Dialect;
-using digest::Quote;
 using digest::ReadShellWord;
+using digest::ShellQuote;
 using digest::ShellWord;
 using digest::WordPiece;
 
@@ -78,7 +78,7 @@ std::string ValueAfterInsertion(const CompletionRequest& request, const Completi
       return read.status == ShellWord::kRead ? ValueOf(request, read) : "";
     }
     case Dialect::kZsh: {
-      ShellWord kept = ReadShellWord(Dialect::kZsh, answer.kept, {request.quote, true});
+      ShellWord kept = ReadShellWord(Dialect::kZsh, answer.ignored_prefix, {request.quote, true});
       return kept.status == ShellWord::kRead ? ValueOf(request, kept) + candidate.insert : "";
     }
     case Dialect::kFish: {
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   request.dialect = data[0] % 3 == 0   ? Dialect::kBash
                     : data[0] % 3 == 1 ? Dialect::kZsh
                                        : Dialect::kFish;
-  if (request.dialect == Dialect::kZsh) request.quote = static_cast<Quote>(data[0] / 3 % 3);
+  if (request.dialect == Dialect::kZsh) request.quote = static_cast<ShellQuote>(data[0] / 3 % 3);
   const std::string line(reinterpret_cast<const char*>(data + 2), size - 2);
   // No command line holds a NUL: it ends every argument.
   if (line.find('\0') != std::string::npos) return 0;

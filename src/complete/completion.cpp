@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "complete/command.h"
+#include "complete/cursor_word.h"
 #include "complete/directory_entries.h"
-#include "complete/fish_wildcards.h"
-#include "complete/site.h"
+#include "complete/shell.h"
 #include "complete/word_value.h"
 #include "main/options.h"
 #include "text/pattern.h"
@@ -42,23 +42,18 @@ std::string OneSlashEach(std::string_view path) {
   return result;
 }
 
-// How much of the word the shell replaces with a candidate: bash readline's
-// text, zsh and fish the whole word.
-std::size_t ReplacedLength(const CompletionRequest& request) {
-  return request.dialect == Dialect::kBash ? request.replaced : request.word.size();
-}
-
-// Paths for the word at `site`: files and directories offered as patterns,
-// or (`only_directories`) directories offered as they are.
-CompletionAnswer CompletePaths(const CompletionRequest& request, const Site& site,
+// Paths for `word`: files and directories offered as patterns, or
+// (`only_directories`) directories offered as they are.
+CompletionAnswer CompletePaths(const CompletionRequest& request, const CursorWord& word,
                                bool only_directories) {
   CompletionAnswer answer;
-  if (site.BeingTyped()) return {CompletionAnswer::kShell, "", {}};
-  if (!site.Usable()) return answer;
-  const std::optional<std::string> staying = site.StayingLiteral();
+  if (word.BeingTyped()) return {CompletionAnswer::kShell, "", {}};
+  if (!word.Usable()) return answer;
+  const std::optional<std::string> staying = word.NameBeforeCandidates();
   if (!staying) return answer;
+  const Shell& shell = ShellOf(request.dialect);
   answer.action = CompletionAnswer::kCandidates;
-  for (const std::string& reading : site.RestReadings()) {
+  for (const std::string& reading : word.ReplacedReadings()) {
     const std::string path = *staying + reading;
     const std::size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -71,30 +66,21 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const Site& sit
     if (!directory.starts_with(*staying)) break;
     // Rewritten, the rest of the directory needs no more "/" than one each.
     const std::string lead = OneSlashEach(directory.substr(staying->size()));
-    const std::string fish_typed = site.FishTyped();
-    if (request.dialect == Dialect::kFish && !only_directories &&
-        fish_typed.find_first_of("?*") != std::string::npos) {
-      answer.candidates = FishAfterWildcards(site, directory, entries);
-      break;
+    if (!only_directories) {
+      if (auto matched = shell.OwnMatches(word, directory, entries)) {
+        answer.candidates = std::move(*matched);
+        break;
+      }
     }
     for (const Entry& entry : entries) {
       const std::string suffix = entry.directory ? "/" : "";
       const std::string tail = lead + entry.name + suffix;
       if (!only_directories && !PatternFinds(*staying + tail)) continue;
-      answer.candidates.push_back(site.Offer(tail, entry.name + suffix, entry.directory));
+      answer.candidates.push_back(word.Offer(tail, entry.name + suffix, entry.directory));
     }
     break;
   }
-  // zsh keeps one text before every candidate: ${NAME} where any of them
-  // would lengthen a bare $NAME.
-  answer.kept = site.KeptText('\0');
-  for (const CompletionCandidate& candidate : answer.candidates) {
-    if (candidate.insert.empty()) continue;
-    if (std::string kept = site.KeptText(candidate.insert[0]); kept != answer.kept) {
-      answer.kept = std::move(kept);
-      break;
-    }
-  }
+  shell.Finish(word, answer);
   return answer;
 }
 
@@ -102,14 +88,15 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const Site& sit
 CompletionAnswer CompleteWords(const CompletionRequest& request,
                                const std::vector<std::string>& words) {
   CompletionAnswer answer;
-  const Site site(request, request.word, ReplacedLength(request), false, false);
-  const std::optional<std::string> staying = site.StayingLiteral();
-  if (!site.Usable() || !staying) return answer;
-  const std::string typed = *staying + site.RestReadings().front();
+  const CursorWord typed_word(request, request.word, ShellOf(request.dialect).Replaced(request),
+                              false, false);
+  const std::optional<std::string> staying = typed_word.NameBeforeCandidates();
+  if (!typed_word.Usable() || !staying) return answer;
+  const std::string typed = *staying + typed_word.ReplacedReadings().front();
   answer.action = CompletionAnswer::kCandidates;
   for (const std::string& word : words) {
     if (word.starts_with(typed) && word.starts_with(*staying)) {
-      answer.candidates.push_back(site.Offer(word.substr(staying->size()), word, false));
+      answer.candidates.push_back(typed_word.Offer(word.substr(staying->size()), word, false));
     }
   }
   return answer;
@@ -133,9 +120,11 @@ std::size_t DirectoryOptionPrefix(std::string_view typed) {
 CompletionAnswer Complete(const CompletionRequest& request) {
   const Command command = ResolveCommand(request);
   if (!command.ours) return {CompletionAnswer::kElsewhere, "", {}};
-  const std::size_t replaced = ReplacedLength(request);
+  const Shell& shell = ShellOf(request.dialect);
+  const std::size_t replaced = shell.Replaced(request);
   const auto paths = [&](bool only_directories) {
-    return CompletePaths(request, Site(request, request.word, replaced, true, !only_directories),
+    return CompletePaths(request,
+                         CursorWord(request, request.word, replaced, true, !only_directories),
                          only_directories);
   };
 
@@ -163,17 +152,11 @@ CompletionAnswer Complete(const CompletionRequest& request) {
       // No shell expands a ~ after "=": its directory is written out.
       const std::string_view value = std::string_view(request.word).substr(prefix);
       CompletionAnswer answer = CompletePaths(
-          request, Site(request, value, std::min(replaced, value.size()), false, false), true);
+          request, CursorWord(request, value, std::min(replaced, value.size()), false, false),
+          true);
       // What the shell replaces of "-install=" goes before each candidate.
       const std::size_t in_option = replaced > value.size() ? replaced - value.size() : 0;
-      const std::string option = request.word.substr(prefix - in_option, in_option);
-      if (request.dialect == Dialect::kZsh) {
-        answer.kept = option + answer.kept;
-      } else if (!request.names) {
-        for (CompletionCandidate& candidate : answer.candidates) {
-          candidate.insert = option + candidate.insert;
-        }
-      }
+      shell.AfterOption(request.word.substr(prefix - in_option, in_option), request, answer);
       return answer;
     }
     if (request.word.starts_with('-')) {

@@ -29,7 +29,7 @@ struct CompletionRequest {
   // passes the completion function as its second argument); the rest of the
   // word stays as typed.
   std::size_t replaced = 0;
-  Quote quote = Quote::kNone;
+  ShellQuote quote = ShellQuote::kNone;
   // The values of the shell's variables that the line names, and HOME, PWD,
   // OLDPWD and PATH; a variable not here is unset. fish's variables that
   // hold more or fewer than one element are in `lists` instead.
@@ -56,9 +56,9 @@ struct CompletionAnswer {
     kShell,      // a variable or user name is being typed: the shell's own
     kNothing,    // nothing is offered, and nothing else may be
   } action = kNothing;
-  // zsh: the typed text that stays before every candidate (expansions kept
-  // as typed); compadd takes it as the ignored prefix.
-  std::string kept;
+  // zsh: the typed text that stays before every candidate (verbatim
+  // expansions, "-install="): compadd's ignored prefix.
+  std::string ignored_prefix;
   std::vector<CompletionCandidate> candidates;
 };
 

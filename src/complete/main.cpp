@@ -33,6 +33,7 @@
 
 #include "complete/command.h"
 #include "complete/completion.h"
+#include "complete/shell.h"
 #include "os/confinement.h"
 #include "os/out_of_memory.h"
 #include "os/raw_io.h"
@@ -87,9 +88,9 @@ bool ParseArguments(std::span<char* const> arguments, CompletionRequest& request
       } else if (option == "--replaced") {
         replaced = value;
       } else if (option == "--quote") {
-        request.quote = value == "'"    ? digest::Quote::kSingle
-                        : value == "\"" ? digest::Quote::kDouble
-                                        : digest::Quote::kNone;
+        request.quote = value == "'"    ? digest::ShellQuote::kSingle
+                        : value == "\"" ? digest::ShellQuote::kDouble
+                                        : digest::ShellQuote::kNone;
       } else {
         return false;
       }
@@ -111,64 +112,6 @@ bool ParseArguments(std::span<char* const> arguments, CompletionRequest& request
   words.pop_back();
   request.words = std::move(words);
   return true;
-}
-
-// Each field ended by a NUL, or for bash by \x1e (its own \x1e and \x1f escaped).
-void Add(std::string& out, std::string_view field, Dialect dialect) {
-  if (dialect != Dialect::kBash) {
-    out += field;
-    out += '\0';
-    return;
-  }
-  for (const char c : field) {
-    if (c == '\x1e' || c == '\x1f') {
-      out += '\x1f';
-      out += c == '\x1e' ? 'r' : 'u';
-    } else {
-      out += c;
-    }
-  }
-  out += '\x1e';
-}
-
-std::string Render(const CompletionRequest& request, const CompletionAnswer& answer) {
-  std::string out;
-  const auto add = [&out, &request](std::string_view field) { Add(out, field, request.dialect); };
-  switch (answer.action) {
-    case CompletionAnswer::kElsewhere: add("elsewhere"); return out;
-    case CompletionAnswer::kShell: add("shell"); return out;
-    case CompletionAnswer::kNothing: add("nothing"); return out;
-    case CompletionAnswer::kCandidates: add("complete"); break;
-  }
-  switch (request.dialect) {
-    case Dialect::kBash: {
-      // A directory goes on with its entries, not with a blank.
-      const bool nospace = answer.candidates.size() == 1 && answer.candidates[0].directory;
-      add(nospace ? "nospace" : "space");
-      for (const auto& candidate : answer.candidates) add(candidate.insert);
-      break;
-    }
-    case Dialect::kZsh: {
-      add(answer.kept);
-      std::size_t directories = 0;
-      for (const auto& candidate : answer.candidates) directories += candidate.directory;
-      add(std::to_string(answer.candidates.size() - directories));
-      add(std::to_string(directories));
-      for (const bool directory : {false, true}) {
-        for (const auto& candidate : answer.candidates) {
-          if (candidate.directory == directory) add(candidate.insert);
-        }
-        for (const auto& candidate : answer.candidates) {
-          if (candidate.directory == directory) add(candidate.display);
-        }
-      }
-      break;
-    }
-    case Dialect::kFish:
-      for (const auto& candidate : answer.candidates) add(candidate.insert);
-      break;
-  }
-  return out;
 }
 
 }  // namespace
@@ -194,6 +137,7 @@ int main(int argc, char** argv) {
     request.replaced =
         replaced && request.word.ends_with(*replaced) ? replaced->size() : request.word.size();
   }
-  digest::WriteAll(digest::kStandardOutput, Render(request, digest::Complete(request)));
+  digest::WriteAll(digest::kStandardOutput,
+                   digest::ShellOf(request.dialect).Render(request, digest::Complete(request)));
   return EXIT_SUCCESS;
 }

@@ -5,8 +5,6 @@ namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-// A character of a variable's name, whose first is no digit.
-bool IsNameChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
 bool IsUserChar(char c) { return IsNameChar(c) || c == '.' || c == '-'; }
 
 class Reader {
@@ -27,7 +25,7 @@ class Reader {
   // directory in its place. Without a "/" yet, a user's name may still be
   // being typed.
   void ReadTilde() {
-    if (!context_.tilde || quote_ != Quote::kNone || !typed_.starts_with('~')) return;
+    if (!context_.tilde || quote_ != ShellQuote::kNone || !typed_.starts_with('~')) return;
     const std::size_t slash = typed_.find('/');
     const std::string_view name =
         typed_.substr(1, (slash == std::string_view::npos ? typed_.size() : slash) - 1);
@@ -42,22 +40,23 @@ class Reader {
       word_.status = ShellWord::kBeingTyped;
       return;
     }
-    word_.pieces.push_back({WordPiece::kTilde, 0, slash, std::string(name), Quote::kNone});
+    word_.pieces.push_back({WordPiece::kTilde, 0, slash, std::string(name), ShellQuote::kNone});
     pos_ = slash;
   }
 
   void Step() {
     const char c = typed_[pos_];
-    if (quote_ == Quote::kSingle) return StepInSingleQuotes(c);
+    if (quote_ == ShellQuote::kSingle) return StepInSingleQuotes(c);
     if (c == '\\') return Escape();
-    if (c == '\'' && quote_ == Quote::kNone) return Open(Quote::kSingle);
-    if (c == '"') return Open(quote_ == Quote::kDouble ? Quote::kNone : Quote::kDouble);
+    if (c == '\'' && quote_ == ShellQuote::kNone) return Open(ShellQuote::kSingle);
+    if (c == '"')
+      return Open(quote_ == ShellQuote::kDouble ? ShellQuote::kNone : ShellQuote::kDouble);
     if (c == '$') return Dollar();
     // A subshell, a command substitution, a glob qualifier.
-    if (quote_ == Quote::kNone && (c == '(' || c == ')')) return Unsafe();
+    if (quote_ == ShellQuote::kNone && (c == '(' || c == ')')) return Unsafe();
     if (dialect_ == Dialect::kFish) {
       // fish's wildcards and brace expansion.
-      if (quote_ == Quote::kNone && (c == '*' || c == '?' || c == '{')) return Unsafe();
+      if (quote_ == ShellQuote::kNone && (c == '*' || c == '?' || c == '{')) return Unsafe();
     } else if (c == '`') {
       return Unsafe();
     }
@@ -65,7 +64,7 @@ class Reader {
   }
 
   void StepInSingleQuotes(char c) {
-    if (c == '\'') return Open(Quote::kNone);
+    if (c == '\'') return Open(ShellQuote::kNone);
     // fish alone takes \' and \\ inside single quotes.
     if (dialect_ == Dialect::kFish && c == '\\' && pos_ + 1 < typed_.size() &&
         (typed_[pos_ + 1] == '\'' || typed_[pos_ + 1] == '\\')) {
@@ -86,7 +85,7 @@ class Reader {
       pos_ += 2;
       return;
     }
-    if (quote_ == Quote::kDouble) {
+    if (quote_ == ShellQuote::kDouble) {
       const std::string_view escapes = dialect_ == Dialect::kFish ? "\"\\$" : "\"\\$`";
       if (escapes.find(next) != std::string_view::npos) return Take(next, 2);
       return Take('\\', 1);
@@ -126,7 +125,7 @@ class Reader {
     // and $"...".
     const std::string_view special = "({[0123456789@*#?$!-";
     if (special.find(rest[0]) != std::string_view::npos ||
-        (quote_ == Quote::kNone && (rest[0] == '\'' || rest[0] == '"'))) {
+        (quote_ == ShellQuote::kNone && (rest[0] == '\'' || rest[0] == '"'))) {
       return Unsafe();
     }
     Take('$', 1);
@@ -139,7 +138,7 @@ class Reader {
     pos_ += typed_length;
   }
 
-  void Open(Quote quote) {
+  void Open(ShellQuote quote) {
     Flush();
     quote_ = quote;
     ++pos_;
@@ -164,13 +163,15 @@ class Reader {
   std::string_view typed_;
   WordContext context_;
   ShellWord word_;
-  Quote quote_;
+  ShellQuote quote_;
   std::size_t pos_ = 0;
   std::string text_;
   std::size_t text_begin_ = 0;
 };
 
 }  // namespace
+
+bool IsNameChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
 
 ShellWord ReadShellWord(Dialect dialect, std::string_view typed, WordContext context) {
   return Reader(dialect, typed, context).Read();
@@ -180,7 +181,7 @@ std::vector<std::string> SplitCommandLine(Dialect dialect, std::string_view line
   std::vector<std::string> words;
   std::string word;
   bool in_word = false;
-  Quote quote = Quote::kNone;
+  ShellQuote quote = ShellQuote::kNone;
   // A command substitution, ${...} or `...` is one word with what holds it,
   // blanks and all (fish's (...) too, and bash's and zsh's (...) to be safe).
   int depth = 0;
@@ -188,7 +189,7 @@ std::vector<std::string> SplitCommandLine(Dialect dialect, std::string_view line
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     const bool nested = depth > 0 || backquote;
-    if (quote == Quote::kNone && !nested && (c == ' ' || c == '\t' || c == '\n')) {
+    if (quote == ShellQuote::kNone && !nested && (c == ' ' || c == '\t' || c == '\n')) {
       if (in_word) words.push_back(std::move(word));
       word.clear();
       in_word = false;
@@ -196,15 +197,15 @@ std::vector<std::string> SplitCommandLine(Dialect dialect, std::string_view line
     }
     in_word = true;
     word += c;
-    const bool escapes = quote == Quote::kNone || quote == Quote::kDouble ||
-                         (quote == Quote::kSingle && dialect == Dialect::kFish);
+    const bool escapes = quote == ShellQuote::kNone || quote == ShellQuote::kDouble ||
+                         (quote == ShellQuote::kSingle && dialect == Dialect::kFish);
     if (c == '\\' && escapes && i + 1 < line.size()) {
       word += line[++i];
-    } else if (c == '\'' && quote != Quote::kDouble) {
-      quote = quote == Quote::kSingle ? Quote::kNone : Quote::kSingle;
-    } else if (c == '"' && quote != Quote::kSingle) {
-      quote = quote == Quote::kDouble ? Quote::kNone : Quote::kDouble;
-    } else if (quote != Quote::kSingle) {
+    } else if (c == '\'' && quote != ShellQuote::kDouble) {
+      quote = quote == ShellQuote::kSingle ? ShellQuote::kNone : ShellQuote::kSingle;
+    } else if (c == '"' && quote != ShellQuote::kSingle) {
+      quote = quote == ShellQuote::kDouble ? ShellQuote::kNone : ShellQuote::kDouble;
+    } else if (quote != ShellQuote::kSingle) {
       if (c == '(' || (c == '{' && i > 0 && line[i - 1] == '$')) ++depth;
       if ((c == ')' || c == '}') && depth > 0) --depth;
       if (c == '`' && dialect != Dialect::kFish) backquote = !backquote;

@@ -15,7 +15,7 @@ namespace digest {
 enum class Dialect { kBash, kZsh, kFish };
 
 // The quote that a part of a word stands in.
-enum class Quote { kNone, kSingle, kDouble };
+enum class ShellQuote { kNone, kSingle, kDouble };
 
 // One part of a word as typed.
 struct WordPiece {
@@ -27,7 +27,7 @@ struct WordPiece {
   std::size_t begin;  // the bytes [begin, end) of the typed word
   std::size_t end;
   std::string value;
-  Quote quote;  // kText, kVariable: the quote it stands in
+  ShellQuote quote;  // kText, kVariable: the quote it stands in
 };
 
 struct ShellWord {
@@ -37,17 +37,21 @@ struct ShellWord {
     kUnsafe,      // holds what only running it would tell, or a shell's wildcard
   } status = kRead;
   std::vector<WordPiece> pieces;
-  Quote open = Quote::kNone;  // the quote still open at its end
-  bool open_escape = false;   // it ends in a backslash that escapes what comes next
+  ShellQuote open = ShellQuote::kNone;  // the quote still open at its end
+  bool open_escape = false;             // it ends in a backslash that escapes what comes next
 };
 
 // How a word is read: where it starts (zsh gives the word inside an open
 // quote without the quote), and whether a leading ~ expands (not after
 // "-install=": no shell expands a ~ there).
 struct WordContext {
-  Quote start = Quote::kNone;
+  ShellQuote start = ShellQuote::kNone;
   bool tilde = true;
 };
+
+// Whether `c` may stand in a variable's name (whose first is no digit), in
+// each of the shells.
+bool IsNameChar(char c);
 
 // Reads `typed` as `dialect` reads a word.
 ShellWord ReadShellWord(Dialect dialect, std::string_view typed, WordContext context = {});

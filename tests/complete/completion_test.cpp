@@ -27,9 +27,9 @@ struct Case {
   Dialect dialect;
   std::string line;  // zsh: the words, the last $PREFIX
   std::vector<std::string> inserted;
-  std::size_t replaced = kWholeWord;  // bash: bytes at the end that readline replaces
-  Quote quote = Quote::kNone;         // zsh: the quote $PREFIX is in
-  std::string kept = "";              // zsh
+  std::size_t replaced = kWholeWord;     // bash: bytes at the end that readline replaces
+  ShellQuote quote = ShellQuote::kNone;  // zsh: the quote $PREFIX is in
+  std::string ignored_prefix = "";       // zsh
   CompletionAnswer::Action action = CompletionAnswer::kCandidates;
 };
 
@@ -81,15 +81,15 @@ class EngineTest : public ::testing::Test {
 
   // What `shell` makes of `typed`, a word: with these variables, no file
   // name generation, its quote closed.
-  std::string ShellReads(Dialect dialect, const std::string& typed, Quote open) const {
+  std::string ShellReads(Dialect dialect, const std::string& typed, ShellQuote open) const {
     const char* shell = ShellName(dialect);
     std::string script = dialect == Dialect::kBash  ? "set -f; "
                          : dialect == Dialect::kZsh ? "setopt noglob; "
                                                     : "";
     script += "printf %s " + typed +
-              (open == Quote::kSingle   ? "'"
-               : open == Quote::kDouble ? "\""
-                                        : "");
+              (open == ShellQuote::kSingle   ? "'"
+               : open == ShellQuote::kDouble ? "\""
+                                             : "");
     testing::Invocation run;
     run.executable = std::string("/usr/bin/") + shell;
     run.argv = {shell, "-c", script};
@@ -111,10 +111,12 @@ class EngineTest : public ::testing::Test {
       }
       case Dialect::kZsh: {
         // compadd quotes the candidate itself, after the kept text.
-        const std::string open = c.quote == Quote::kSingle   ? "'"
-                                 : c.quote == Quote::kDouble ? "\""
-                                                             : "";
-        return (c.kept.empty() ? "" : ShellReads(c.dialect, open + c.kept, c.quote)) +
+        const std::string open = c.quote == ShellQuote::kSingle   ? "'"
+                                 : c.quote == ShellQuote::kDouble ? "\""
+                                                                  : "";
+        return (c.ignored_prefix.empty()
+                    ? ""
+                    : ShellReads(c.dialect, open + c.ignored_prefix, c.quote)) +
                candidate.insert;
       }
       case Dialect::kFish: {
@@ -159,7 +161,7 @@ const Case kCases[] = {
     {Dialect::kBash, "bin/md5sum p", {"p\\$x"}, 1},
     {Dialect::kBash, "bin/md5sum ne", {"new$'\\n'line"}, 2},
     {Dialect::kBash, "bin/md5sum \xc3\xa9", {"\xc3\xa9t\xc3\xa9.txt"}, 2},
-    {Dialect::kBash, "bin/md5sum ~t", {}, 2, Quote::kNone, "", CompletionAnswer::kShell},
+    {Dialect::kBash, "bin/md5sum ~t", {}, 2, ShellQuote::kNone, "", CompletionAnswer::kShell},
     {Dialect::kBash, "bin/md5sum \\~t", {"\\~tilde"}, 3},
     {Dialect::kBash, "bin/md5sum .", {".hidden"}, 1},
     {Dialect::kBash, "bin/md5sum d", {"d\\\\\\[1\\]/"}, 1},
@@ -191,40 +193,58 @@ const Case kCases[] = {
      "bin/digest -bogus md5sum x",
      {},
      1,
-     Quote::kNone,
+     ShellQuote::kNone,
      "",
      CompletionAnswer::kNothing},
-    {Dialect::kBash, "bin/digest -h md5sum x", {}, 1, Quote::kNone, "", CompletionAnswer::kNothing},
+    {Dialect::kBash,
+     "bin/digest -h md5sum x",
+     {},
+     1,
+     ShellQuote::kNone,
+     "",
+     CompletionAnswer::kNothing},
     {Dialect::kBash,
      "bin/digest --author=yes m",
      {},
      1,
-     Quote::kNone,
+     ShellQuote::kNone,
      "",
      CompletionAnswer::kNothing},
     {Dialect::kBash,
      "bin/digest -author md5sum x",
      {},
      1,
-     Quote::kNone,
+     ShellQuote::kNone,
      "",
      CompletionAnswer::kNothing},
-    {Dialect::kBash, "bin/digest -author m", {}, 1, Quote::kNone, "", CompletionAnswer::kNothing},
+    {Dialect::kBash,
+     "bin/digest -author m",
+     {},
+     1,
+     ShellQuote::kNone,
+     "",
+     CompletionAnswer::kNothing},
     {Dialect::kBash,
      "bin/digest -install bin md5sum x",
      {},
      1,
-     Quote::kNone,
+     ShellQuote::kNone,
      "",
      CompletionAnswer::kNothing},
-    {Dialect::kBash, "bin/digest bogus x", {}, 1, Quote::kNone, "", CompletionAnswer::kNothing},
+    {Dialect::kBash,
+     "bin/digest bogus x",
+     {},
+     1,
+     ShellQuote::kNone,
+     "",
+     CompletionAnswer::kNothing},
     // A name that bash would read as a comment's start.
     {Dialect::kBash, "bin/md5sum \\#n", {"\\#notes"}, 3},
     {Dialect::kZsh, "bin/md5sum x", {"x1.txt", "x\\[1].txt"}},
     {Dialect::kZsh, "bin/md5sum back\\\\s", {"back\\\\slash"}},
-    {Dialect::kZsh, "bin/md5sum x[", {"x\\[1].txt"}, kWholeWord, Quote::kSingle},
-    {Dialect::kZsh, "bin/md5sum $HOME/x", {"/x\\[1].txt"}, kWholeWord, Quote::kNone, "$HOME"},
-    {Dialect::kZsh, "bin/md5sum -install=b", {"bin/"}, kWholeWord, Quote::kNone, "-install="},
+    {Dialect::kZsh, "bin/md5sum x[", {"x\\[1].txt"}, kWholeWord, ShellQuote::kSingle},
+    {Dialect::kZsh, "bin/md5sum $HOME/x", {"/x\\[1].txt"}, kWholeWord, ShellQuote::kNone, "$HOME"},
+    {Dialect::kZsh, "bin/md5sum -install=b", {"bin/"}, kWholeWord, ShellQuote::kNone, "-install="},
     {Dialect::kZsh, "bin/md5sum --in", {"--install"}},
     {Dialect::kFish, "bin/md5sum x[", {"x\\[1].txt"}},
     {Dialect::kFish, "bin/md5sum 'x[", {"x\\[1].txt"}},
@@ -243,7 +263,7 @@ TEST_F(EngineTest, WhatIsInsertedNamesExactlyTheFileOffered) {
     const CompletionAnswer answer = Complete(request);
     ASSERT_EQ(answer.action, c.action);
     if (c.dialect == Dialect::kZsh) {
-      EXPECT_EQ(answer.kept, c.kept);
+      EXPECT_EQ(answer.ignored_prefix, c.ignored_prefix);
     }
     std::vector<std::string> inserted;
     for (const CompletionCandidate& candidate : answer.candidates) {

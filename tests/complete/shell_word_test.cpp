@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "complete/shell_quote.h"
 #include "support/process.h"
 
 namespace digest {
@@ -29,8 +28,8 @@ std::string Summary(const ShellWord& word) {
                                                     : "~:";
     summary += piece.value;
   }
-  if (word.open == Quote::kSingle) summary += " open '";
-  if (word.open == Quote::kDouble) summary += " open \"";
+  if (word.open == ShellQuote::kSingle) summary += " open '";
+  if (word.open == ShellQuote::kDouble) summary += " open \"";
   return summary;
 }
 
@@ -82,7 +81,7 @@ const Case kCases[] = {
 
 // What the shell itself makes of `typed`, its open quote closed, with no
 // file-name generation (a wildcard is read as the name it spells).
-std::string ShellsOwnReading(Dialect dialect, const std::string& typed, Quote open) {
+std::string ShellsOwnReading(Dialect dialect, const std::string& typed, ShellQuote open) {
   const char* shell = dialect == Dialect::kBash  ? "bash"
                       : dialect == Dialect::kZsh ? "zsh"
                                                  : "fish";
@@ -93,9 +92,9 @@ std::string ShellsOwnReading(Dialect dialect, const std::string& typed, Quote op
   run.executable = std::string("/usr/bin/") + shell;
   run.argv = {shell, "-c",
               std::string(no_globbing) + "printf %s " + typed +
-                  (open == Quote::kSingle   ? "'"
-                   : open == Quote::kDouble ? "\""
-                                            : "")};
+                  (open == ShellQuote::kSingle   ? "'"
+                   : open == ShellQuote::kDouble ? "\""
+                                                 : "")};
   return testing::Run(run).out;
 }
 
@@ -124,10 +123,11 @@ TEST(ShellWordTest, WordsAsEachShellReadsThem) {
 // zsh gives the word inside an open quote without the quote; a ~ after
 // "-install=" stays text where asked.
 TEST(ShellWordTest, WordsThatStartInsideAQuote) {
-  EXPECT_EQ(Summary(ReadShellWord(Dialect::kZsh, "a$b", {Quote::kSingle, true})), "T:a$b open '");
-  EXPECT_EQ(Summary(ReadShellWord(Dialect::kZsh, "$b\\c", {Quote::kDouble, true})),
+  EXPECT_EQ(Summary(ReadShellWord(Dialect::kZsh, "a$b", {ShellQuote::kSingle, true})),
+            "T:a$b open '");
+  EXPECT_EQ(Summary(ReadShellWord(Dialect::kZsh, "$b\\c", {ShellQuote::kDouble, true})),
             "V:b T:\\c open \"");
-  EXPECT_EQ(Summary(ReadShellWord(Dialect::kBash, "~/x", {Quote::kNone, false})), "T:~/x");
+  EXPECT_EQ(Summary(ReadShellWord(Dialect::kBash, "~/x", {ShellQuote::kNone, false})), "T:~/x");
 }
 
 // Where each piece stands in the typed word.
@@ -139,7 +139,7 @@ TEST(ShellWordTest, PiecesKnowWhereTheyStand) {
     EXPECT_EQ(word.pieces[i].begin, expected[i].first) << i;
     EXPECT_EQ(word.pieces[i].end, expected[i].second) << i;
   }
-  EXPECT_EQ(word.pieces[3].quote, Quote::kSingle);
+  EXPECT_EQ(word.pieces[3].quote, ShellQuote::kSingle);
 }
 
 TEST(ShellWordTest, CommandLinesCutIntoWords) {
@@ -155,26 +155,6 @@ TEST(ShellWordTest, CommandLinesCutIntoWords) {
             (Words{"md5sum", "$(touch ran)/", "`a b`", "${x:-a b}"}));
   EXPECT_EQ(SplitCommandLine(Dialect::kFish, "md5sum (touch ran)/ \"$(a b)\""),
             (Words{"md5sum", "(touch ran)/", "\"$(a b)\""}));
-}
-
-// What QuoteForBash writes, bash itself reads back as the same bytes, bare
-// and after an open quote.
-TEST(ShellQuoteTest, BashReadsBackWhatIsWritten) {
-  const std::string values[] = {
-      "plain",     "x\\[1\\].txt",      "a b",   "it's",  "y!z",         "p$x", "new\nline",
-      "tab\there", "\xc3\xa9t\xc3\xa9", "`cmd`", "~home", "*?[]{}<>|&;#"};
-  for (const std::string& value : values) {
-    for (const auto& [open, close] : {std::pair{"", ""}, {"'", "'"}, {"\"", "\""}}) {
-      const Quote context = open[0] == '\''  ? Quote::kSingle
-                            : open[0] == '"' ? Quote::kDouble
-                                             : Quote::kNone;
-      const std::string word = std::string(open) + QuoteForBash(value, context) + close;
-      testing::Invocation bash;
-      bash.executable = "/bin/bash";
-      bash.argv = {"bash", "-c", "printf %s " + word};
-      EXPECT_EQ(testing::Run(bash).out, value) << word;
-    }
-  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "complete/fish_wildcards.h"
+#include "complete/fish.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Text written for a shell so that it reads back as given.
+// bash's writing: what it inserts, and what its adapter reads.
 #pragma once
 
 #include <string>
@@ -11,6 +11,6 @@ namespace digest {
 // `value` written for bash so that bash reads it back as `value`: inside the
 // quote `context` when one is open there (the text stays inside it), bare
 // otherwise. bash's history expansion is kept off any "!".
-std::string QuoteForBash(std::string_view value, Quote context);
+std::string QuoteForBash(std::string_view value, ShellQuote context);
 
 }  // namespace digest

@@ -1,0 +1,98 @@
+#include "complete/bash.h"
+
+#include "complete/cursor_word.h"
+#include "complete/shell.h"
+
+namespace digest {
+namespace {
+
+// Bytes that bash reads as themselves wherever they stand in a bare word
+// ("#" would begin a comment at a word's start).
+bool PlainInBash(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_-+.,/:@%").find(c) != std::string_view::npos ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Each field ended by \x1e, its own \x1e and \x1f written \x1fr and \x1fu:
+// the adapter splits a command substitution, which cannot hold a NUL, at
+// once, where reading a pipe into an array would take a byte at a time.
+void Add(std::string& out, std::string_view field) {
+  for (const char c : field) {
+    if (c == '\x1e' || c == '\x1f') {
+      out += '\x1f';
+      out += c == '\x1e' ? 'r' : 'u';
+    } else {
+      out += c;
+    }
+  }
+  out += '\x1e';
+}
+
+class BashShell final : public Shell {
+ public:
+  // readline's text, which the completion function gets as its $2.
+  std::size_t Replaced(const CompletionRequest& request) const override { return request.replaced; }
+
+  bool SplitsVariables() const override { return true; }
+
+  std::string Insert(const CursorWord& word, const std::string& text,
+                     const std::string& display) const override {
+    // A second TAB lists names as they are.
+    if (word.Request().names) return display;
+    const char next = text.empty() ? '\0' : text[0];
+    return word.VerbatimText(next) + QuoteForBash(text, word.QuoteAfterVerbatim());
+  }
+
+  std::string Render(const CompletionRequest&, const CompletionAnswer& answer) const override {
+    std::string out;
+    switch (answer.action) {
+      case CompletionAnswer::kElsewhere: Add(out, "elsewhere"); return out;
+      case CompletionAnswer::kShell: Add(out, "shell"); return out;
+      case CompletionAnswer::kNothing: Add(out, "nothing"); return out;
+      case CompletionAnswer::kCandidates: Add(out, "complete"); break;
+    }
+    // A directory goes on with its entries, not with a blank.
+    const bool nospace = answer.candidates.size() == 1 && answer.candidates[0].directory;
+    Add(out, nospace ? "nospace" : "space");
+    for (const CompletionCandidate& candidate : answer.candidates) Add(out, candidate.insert);
+    return out;
+  }
+};
+
+}  // namespace
+
+std::string QuoteForBash(std::string_view value, ShellQuote context) {
+  std::string text;
+  for (const char c : value) {
+    switch (context) {
+      case ShellQuote::kSingle:
+        text += c == '\'' ? std::string_view("'\\''") : std::string_view(&c, 1);
+        break;
+      case ShellQuote::kDouble:
+        if (c == '!') {
+          text += "\"\\!\"";  // history expansion reaches inside double quotes
+        } else {
+          if (std::string_view("\\$`\"").find(c) != std::string_view::npos) text += '\\';
+          text += c;
+        }
+        break;
+      case ShellQuote::kNone:
+        if (c == '\n') {
+          text += "$'\\n'";  // a backslash before a newline would join lines
+        } else {
+          if (!PlainInBash(c)) text += '\\';
+          text += c;
+        }
+        break;
+    }
+  }
+  return text;
+}
+
+const Shell& Bash() {
+  static const BashShell shell;
+  return shell;
+}
+
+}  // namespace digest

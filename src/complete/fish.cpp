@@ -1,0 +1,154 @@
+#include "complete/fish.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "complete/cursor_word.h"
+#include "complete/shell.h"
+#include "digest/file_list.h"
+#include "text/path.h"
+#include "text/pattern.h"
+#include "text/utf8.h"
+
+namespace digest {
+namespace {
+
+// fish's reading of pieces [first, last) of a typed word when it matches
+// candidates against it: quotes and escapes undone, expansions as typed.
+std::string MatchText(const std::vector<WordPiece>& pieces, std::size_t first, std::size_t last) {
+  std::string text;
+  for (std::size_t i = first; i < last; ++i) {
+    const WordPiece& piece = pieces[i];
+    if (piece.kind == WordPiece::kText) text += piece.value;
+    if (piece.kind == WordPiece::kVariable) text += "$" + piece.value;
+    if (piece.kind == WordPiece::kTilde) text += "~" + piece.value;
+  }
+  return text;
+}
+
+// The candidates among `entries` of `directory` (as the program reads it)
+// for `word`, which holds a ? or a *. The typed text stays, and the program
+// reads its ? and * as wildcards too: an entry is offered only where what it
+// then reads names that entry and no other.
+std::vector<CompletionCandidate> AfterWildcards(const CursorWord& word,
+                                                const std::string& directory,
+                                                const std::vector<Entry>& entries) {
+  std::vector<CompletionCandidate> candidates;
+  const std::string typed = MatchText(word.Pieces(), 0, word.Pieces().size());
+  const std::string value = word.TypedValue();
+  const std::string name = value.substr(value.rfind('/') + 1);
+  const std::optional<LevelPattern> name_pattern = LevelPattern::Compile(name);
+  for (const Entry& entry : entries) {
+    const std::string suffix = entry.directory ? "/" : "";
+    std::string added;
+    if (!typed.ends_with('*')) {
+      // What the typed name matches of the entry's; the rest, as a pattern.
+      std::size_t matched = 0;
+      while (matched <= entry.name.size() &&
+             !(name_pattern && name_pattern->Matches(entry.name.substr(0, matched)))) {
+        ++matched;
+      }
+      if (matched > entry.name.size()) continue;
+      added = EscapeForPattern(entry.name.substr(matched)) + suffix;
+    }
+    const std::string candidate = typed + added;
+    if (FishPrefixMatch(typed, candidate).value_or(0) != typed.size() && !typed.ends_with('*')) {
+      continue;
+    }
+    std::string read = value + added;
+    if (entry.directory && read.ends_with('/')) read.pop_back();
+    const std::vector<std::string> named = GetFileList({read});
+    if (named.size() != 1 || CleanPath(named[0]) != CleanPath(directory + entry.name)) continue;
+    candidates.push_back({candidate, entry.name + suffix, entry.directory});
+  }
+  return candidates;
+}
+
+void Add(std::string& out, std::string_view field) {
+  out += field;
+  out += '\0';
+}
+
+class FishShell final : public Shell {
+ public:
+  std::size_t Replaced(const CompletionRequest& request) const override {
+    return request.word.size();
+  }
+
+  // fish never splits a variable's value, nor reads wildcards in it.
+  bool SplitsVariables() const override { return false; }
+
+  std::string Insert(const CursorWord& word, const std::string& text,
+                     const std::string&) const override {
+    // Added to what was typed where the candidate begins with it as fish
+    // reads it; otherwise in its place, with the expansions written out.
+    const std::vector<WordPiece>& pieces = word.Pieces();
+    const std::string typed = MatchText(pieces, 0, pieces.size());
+    std::string insert = MatchText(pieces, 0, word.VerbatimPieces()) + text;
+    const char next = text.empty() ? '\0' : text[0];
+    if (word.VerbatimPieces() > 0 && (!insert.starts_with(typed) || word.LengthensName(next))) {
+      insert =
+          (word.Pattern() ? EscapeForPattern(word.VerbatimValue()) : word.VerbatimValue()) + text;
+    }
+    return word.BeforeValue() + insert;
+  }
+
+  std::optional<std::vector<CompletionCandidate>> OwnMatches(
+      const CursorWord& word, const std::string& directory,
+      const std::vector<Entry>& entries) const override {
+    const std::string typed = MatchText(word.Pieces(), 0, word.Pieces().size());
+    if (typed.find_first_of("?*") == std::string::npos) return std::nullopt;
+    return AfterWildcards(word, directory, entries);
+  }
+
+  std::string Render(const CompletionRequest&, const CompletionAnswer& answer) const override {
+    std::string out;
+    switch (answer.action) {
+      case CompletionAnswer::kElsewhere: Add(out, "elsewhere"); return out;
+      case CompletionAnswer::kShell: Add(out, "shell"); return out;
+      case CompletionAnswer::kNothing: Add(out, "nothing"); return out;
+      case CompletionAnswer::kCandidates: Add(out, "complete"); break;
+    }
+    for (const CompletionCandidate& candidate : answer.candidates) Add(out, candidate.insert);
+    return out;
+  }
+};
+
+}  // namespace
+
+std::optional<std::size_t> FishPrefixMatch(std::string_view pattern, std::string_view text) {
+  const bool final_star = pattern.ends_with('*');
+  if (final_star) pattern.remove_suffix(1);
+  const std::size_t m = pattern.size();
+  // Which prefixes of the pattern match text[0, i), for the next few i (a
+  // ? takes a whole UTF-8 character, up to 4 bytes): time and memory grow
+  // with the product and the pattern's length, however many * it holds.
+  constexpr std::size_t kRows = 5;
+  std::vector<std::vector<char>> reach(kRows, std::vector<char>(m + 1, 0));
+  reach[0][0] = 1;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    std::vector<char>& here = reach[i % kRows];
+    for (std::size_t p = 0; p < m; ++p) {
+      if (!here[p]) continue;
+      const char c = pattern[p];
+      if (c == '*') {
+        here[p + 1] = 1;
+        if (i < text.size()) reach[(i + 1) % kRows][p] = 1;
+      } else if (i < text.size()) {
+        const std::size_t length = c == '?' ? DecodeUtf8(text, i).length : 1;
+        if (c == '?' || c == text[i]) reach[(i + length) % kRows][p + 1] = 1;
+      }
+    }
+    if (here[m]) return final_star ? text.size() : i;
+    std::fill(here.begin(), here.end(), 0);
+  }
+  return std::nullopt;
+}
+
+const Shell& Fish() {
+  static const FishShell shell;
+  return shell;
+}
+
+}  // namespace digest
