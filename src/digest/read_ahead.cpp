@@ -14,6 +14,8 @@ void ReadAhead::Begin(std::size_t turn, const OpenFile& file) {
   file_ = file;
   read_ = 0;
   until_probe_ = 0;
+  position_.reset();
+  size_ = 0;
   if (state_ == State::kCold) {
     StartAsking();
   } else {
@@ -25,54 +27,88 @@ void ReadAhead::Begin(std::size_t turn, const OpenFile& file) {
 std::optional<std::size_t> ReadAhead::Read(void* buffer, std::size_t size) {
   // A read that may not wait costs a little more than one that may: one
   // in each interval tells soon enough that the device is needed.
-  if (state_ == State::kWarm && until_probe_ == 0) {
-    const ReadInMemory ready = calls_.ReadIfInMemory(file_.fd, buffer, size);
-    switch (ready.outcome) {
-      case ReadInMemory::kRead:
-        read_ += ready.count;
-        until_probe_ = kProbeInterval - std::min<std::uint64_t>(kProbeInterval, ready.count);
-        return ready.count;
-      case ReadInMemory::kFailed: return std::nullopt;
-      case ReadInMemory::kNotSupported: state_ = State::kUntold; break;
-      case ReadInMemory::kWouldWait:
-        if (file_.kind == OpenFile::kRegular) {
-          state_ = State::kCold;
-          StartAsking();
-        } else {
-          // A pipe waits for its writer, not for a device: the files
-          // after it are no more likely to be out of memory.
-          calls_.LargerPipe(file_.fd);
-          state_ = State::kUntold;
-        }
-        break;
+  // On trial, every read after the first interval (the kernel's read-ahead
+  // grows to its full size meanwhile) may not wait: the first that would
+  // shows that the kernel's read-ahead fell behind.
+  const bool probing =
+      state_ == State::kWarm || (state_ == State::kCold && carrier_ == Carrier::kTrial);
+  if (probing && until_probe_ == 0) {
+    if (const std::optional<std::size_t> got = Probe(buffer, size)) {
+      if (*got != kWaits) return got;
+    } else {
+      return std::nullopt;
     }
   }
   const std::optional<std::size_t> got = calls_.Read(file_.fd, buffer, size);
-  if (!got) return got;
-  read_ += *got;
-  if (state_ == State::kWarm) until_probe_ -= std::min<std::uint64_t>(until_probe_, *got);
-  if (state_ == State::kCold) {
-    plan_.Read(*got);
-    AskAhead();
-  }
+  if (got) Count(*got);
   return got;
 }
 
-void ReadAhead::StartAsking() {
-  kernel_carries_ = false;
-  std::optional<std::uint64_t> position, size;
-  if (file_.kind == OpenFile::kRegular) {
-    position = file_.position ? *file_.position + read_ : calls_.Position(file_.fd);
-    if (position) size = std::max(file_.size, *position);
-  } else if (file_.kind == OpenFile::kPipe) {
-    calls_.LargerPipe(file_.fd);
+// The read that may not wait: its count, kWaits where it would have had to
+// (or cannot tell) and the read is still to be made, nullopt where it failed.
+std::optional<std::size_t> ReadAhead::Probe(void* buffer, std::size_t size) {
+  const ReadInMemory ready = calls_.ReadIfInMemory(file_.fd, buffer, size);
+  switch (ready.outcome) {
+    case ReadInMemory::kRead:
+      // On trial, once it has begun, every read is a probe.
+      if (state_ == State::kWarm) until_probe_ = kProbeInterval;
+      Count(ready.count);
+      return ready.count;
+    case ReadInMemory::kFailed: return std::nullopt;
+    case ReadInMemory::kNotSupported:
+      if (state_ == State::kWarm) state_ = State::kUntold;
+      carrier_ = Carrier::kKernel;  // a cold file that cannot tell: the kernel's
+      return kWaits;
+    case ReadInMemory::kWouldWait: break;
   }
-  plan_.Begin(turn_, position.value_or(0), size);
-  if (size && *size - *position > ReadAheadPlan::kStep) {
+  if (state_ == State::kCold) {
+    // The kernel's read-ahead fell behind: the plan's requests, from here.
+    carrier_ = Carrier::kPlan;
+    PlanTheRest();
+    AskAhead();
+  } else if (file_.kind == OpenFile::kRegular) {
+    state_ = State::kCold;
+    StartAsking();
+  } else {
+    // A pipe waits for its writer, not for a device: the files after it
+    // are no more likely to be out of memory.
+    calls_.LargerPipe(file_.fd);
+    state_ = State::kUntold;
+  }
+  return kWaits;
+}
+
+void ReadAhead::Count(std::size_t bytes) {
+  read_ += bytes;
+  until_probe_ -= std::min<std::uint64_t>(until_probe_, bytes);
+  if (state_ == State::kCold) {
+    plan_.Read(bytes);
+    AskAhead();
+  }
+}
+
+void ReadAhead::StartAsking() {
+  carrier_ = Carrier::kPlan;
+  if (file_.kind == OpenFile::kPipe) calls_.LargerPipe(file_.fd);
+  PlanTheRest();
+  if (position_ && size_ - *position_ > ReadAheadPlan::kStep) {
     calls_.Sequential(file_.fd);
-    kernel_carries_ = KernelCarries(file_.device);
+    carrier_ = KernelCarries(file_.device) ? Carrier::kKernel : Carrier::kTrial;
+    // This read has waited already: the next look is an interval on.
+    until_probe_ = kProbeInterval;
   }
   AskAhead();
+}
+
+// The plan, from the current file's position on.
+void ReadAhead::PlanTheRest() {
+  position_.reset();
+  if (file_.kind == OpenFile::kRegular) {
+    position_ = file_.position ? *file_.position + read_ : calls_.Position(file_.fd);
+    if (position_) size_ = std::max(file_.size, *position_);
+  }
+  plan_.Begin(turn_, position_.value_or(0),
+              position_ ? std::optional<std::uint64_t>(size_) : std::nullopt);
 }
 
 void ReadAhead::AskAhead() {
@@ -80,7 +116,7 @@ void ReadAhead::AskAhead() {
     std::optional<std::uint64_t> size;
     if (request->target == ReadAheadPlan::Request::kAhead) {
       size = calls_.StartOfFile(list_[request->index], request->length, ReadAheadPlan::kStep);
-    } else if (!kernel_carries_) {
+    } else if (carrier_ == Carrier::kPlan) {
       calls_.WillNeed(file_.fd, request->offset, request->length);
     }
     // Where the kernel carries the file, the plan still counts its bytes

@@ -29,8 +29,9 @@ struct OpenFile {
 // first read of a file, and one in each probe interval after it, takes
 // only what is in memory already. Once one would have had to wait, the
 // kernel is asked, from then on, to read ahead of the reads: through the
-// rest of a regular file (ReadAheadPlan's requests, or the kernel's own
-// read-ahead where the device's alone goes far enough) and into the regular
+// rest of a regular file (the kernel's own read-ahead while it keeps up or
+// where the device's goes far, ReadAheadPlan's requests otherwise) and into
+// the regular
 // files that follow it in the list. A pipe whose read would wait lets its
 // writer run further ahead, and asks for nothing else.
 // These requests decide nothing: each file is opened and read at its turn,
@@ -40,11 +41,12 @@ class ReadAhead {
   // Reads after a read that may not wait, at most, before another.
   static constexpr std::uint64_t kProbeInterval = std::uint64_t{1} << 20;
   // Where the kernel's own read-ahead for a reader to the end reaches at
-  // least this far, it carries the current file: it reads in requests as
-  // large as the device takes, where the plan's requests would be cut
-  // smaller, and at no cost to this thread. Below it (read_ahead_kb of
-  // 128, as on most disks), the plan's requests keep more of the device
-  // busy (BENCHMARKS.md).
+  // least this far, it carries the current file for good: it reads in
+  // requests as large as the device takes, where the plan's would be cut
+  // smaller, and at little cost to this thread. Below it (read_ahead_kb of
+  // 128, as on most disks) the kernel carries the file while it keeps up,
+  // and the plan's requests, which keep more of the device busy, take over
+  // once a read would wait again (BENCHMARKS.md).
   static constexpr std::uint64_t kKernelCarries = std::uint64_t{4} << 20;
 
   // The files of `list`, read in its order; the list must outlive this.
@@ -67,7 +69,19 @@ class ReadAhead {
     kCold,    // a read has had to wait: ask ahead, for this file and all later
   };
 
+  // Who reads ahead through the current file, once the run is cold.
+  enum class Carrier {
+    kPlan,    // the plan's requests
+    kKernel,  // the kernel's own read-ahead, for good
+    kTrial,   // the kernel's, while no read would wait (each read may not)
+  };
+
+  // Probe's count where the read is still to be made.
+  static constexpr std::size_t kWaits = static_cast<std::size_t>(-1);
+  std::optional<std::size_t> Probe(void* buffer, std::size_t size);
+  void Count(std::size_t bytes);
   void StartAsking();
+  void PlanTheRest();
   void AskAhead();
   bool KernelCarries(std::uint64_t device);
 
@@ -79,7 +93,11 @@ class ReadAhead {
   OpenFile file_{-1, OpenFile::kOther, 0, 0, std::nullopt};
   std::uint64_t read_ = 0;         // bytes of the current file read so far
   std::uint64_t until_probe_ = 0;  // bytes to read before the next probe
-  bool kernel_carries_ = false;    // the current file's rest is the kernel's to read
+  Carrier carrier_ = Carrier::kPlan;
+  // Where the plan began through the current file, and its size then: a
+  // regular file at a known position; nullopt otherwise.
+  std::optional<std::uint64_t> position_;
+  std::uint64_t size_ = 0;
   // The last device looked at, and whether the kernel carries its files.
   std::optional<std::pair<std::uint64_t, bool>> device_;
 };

@@ -52,7 +52,9 @@ class FakeCalls final : public ReadCalls {
     std::uint64_t offset, length;
   };
 
-  ReadInMemory::Outcome in_memory = ReadInMemory::kRead;  // what a probe finds
+  // What a probe finds: the script's outcomes first, then `in_memory`.
+  std::vector<ReadInMemory::Outcome> script;
+  ReadInMemory::Outcome in_memory = ReadInMemory::kRead;
   std::optional<std::uint64_t> device_read_ahead = 256 << 10;
   std::map<int, File> files;
   std::map<std::string, std::uint64_t> list_sizes;  // absent: no regular file
@@ -72,8 +74,10 @@ class FakeCalls final : public ReadCalls {
     return got;
   }
   ReadInMemory ReadIfInMemory(int fd, void* buffer, std::size_t size) override {
+    const ReadInMemory::Outcome outcome =
+        static_cast<std::size_t>(probes) < script.size() ? script[probes] : in_memory;
     ++probes;
-    if (in_memory != ReadInMemory::kRead) return {in_memory};
+    if (outcome != ReadInMemory::kRead) return {outcome};
     return {ReadInMemory::kRead, *Read(fd, buffer, size)};
   }
   std::optional<std::uint64_t> Position(int fd) override {
@@ -147,26 +151,46 @@ TEST_F(ReadAheadUnitTest, WarmRunAsksForNothing) {
   EXPECT_EQ(calls_.probes, 12);
 }
 
-// Once a read would wait, on a device whose own read-ahead is small: the
-// rest of a file larger than the window is asked for to its end, in steps,
-// never more than the window ahead of the reads; the files after it only
-// once it is asked for whole, within the window of bytes.
+// Once a read would wait, on a device whose own read-ahead is small, the
+// kernel's carries the file while its reads need not wait.
+TEST_F(ReadAheadUnitTest, KernelCarriesTheFileWhileItKeepsUp) {
+  MakeList({20 * kMiB, kMiB});
+  calls_.script = {ReadInMemory::kWouldWait};
+  ReadAhead reader(list_, calls_);
+  ReadTurn(reader, 0);
+  EXPECT_EQ(calls_.sequential, 1);
+  EXPECT_TRUE(calls_.will_need.empty());
+  // The first read's; then, after an interval for the kernel's read-ahead
+  // to grow, every read (the one that finds the end included) may not wait.
+  EXPECT_EQ(calls_.probes, 1 + (20 * kMiB - ReadAhead::kProbeInterval) / 8192 + 1);
+  ASSERT_EQ(calls_.started.size(), 1u);
+  EXPECT_EQ(calls_.started[0].first, "f1");
+}
+
+// Once it falls behind (a read would wait again), the plan's requests take
+// the rest of a file larger than the window to its end, from where the
+// reads are, in steps, never more than the window ahead of the reads; the
+// files after it only once it is asked for whole.
 TEST_F(ReadAheadUnitTest, ColdLargeFileIsAskedForToItsEndWithinTheWindow) {
   const std::uint64_t size = 48 * kMiB + 5;
   MakeList({size, kMiB, kMiB});
   calls_.in_memory = ReadInMemory::kWouldWait;
   ReadAhead reader(list_, calls_);
-  std::uint64_t asked_to = 0;
+  std::optional<std::uint64_t> asked_to;
   bool ahead_before_end = false;
   ReadTurn(reader, 0, [&] {
     for (const auto& request : calls_.will_need) {
       EXPECT_EQ(request.fd, Fd(0));
-      EXPECT_EQ(request.offset, asked_to) << "a gap or an overlap";
+      // The first from where the kernel fell behind, a probe interval on.
+      EXPECT_EQ(request.offset, asked_to.value_or(ReadAhead::kProbeInterval))
+          << "a gap or an overlap";
       EXPECT_LE(request.length, kStep);
       asked_to = request.offset + request.length;
     }
     calls_.will_need.clear();
-    EXPECT_LE(asked_to - calls_.files.at(Fd(0)).position, kWindow);
+    if (asked_to) {
+      EXPECT_LE(*asked_to - calls_.files.at(Fd(0)).position, kWindow);
+    }
     ahead_before_end = ahead_before_end || (!calls_.started.empty() && asked_to < size);
   });
   EXPECT_EQ(asked_to, size);
@@ -174,18 +198,18 @@ TEST_F(ReadAheadUnitTest, ColdLargeFileIsAskedForToItsEndWithinTheWindow) {
   ASSERT_EQ(calls_.started.size(), 2u);
   EXPECT_EQ(calls_.started[0].first, "f1");
   EXPECT_EQ(calls_.sequential, 1);
-  EXPECT_EQ(calls_.probes, 1);  // the first read told; no more probing after
+  EXPECT_EQ(calls_.probes, 2);  // the first read's, then the kernel's trial
   // The next turn of a cold run asks for what comes after it at once.
   calls_.started.clear();
   ReadTurn(reader, 1);
   EXPECT_TRUE(calls_.will_need.empty()) << "f1 was asked for whole already";
-  EXPECT_EQ(calls_.probes, 1);
+  EXPECT_EQ(calls_.probes, 2);
 }
 
 // Where the device's own read-ahead goes far, the kernel carries the
-// current file: asked to read to the end, no request of ours through it;
-// the files after it are still asked for near its end. The device is looked
-// at once.
+// current file for good, however its reads wait: no request of ours
+// through it, and no more probing; the files after it are still asked for
+// near its end. The device is looked at once.
 TEST_F(ReadAheadUnitTest, DeviceThatReadsFarAheadCarriesTheFile) {
   MakeList({40 * kMiB, 20 * kMiB, kMiB});
   calls_.in_memory = ReadInMemory::kWouldWait;
@@ -196,12 +220,14 @@ TEST_F(ReadAheadUnitTest, DeviceThatReadsFarAheadCarriesTheFile) {
   EXPECT_TRUE(calls_.will_need.empty());
   EXPECT_EQ(calls_.sequential, 2);
   EXPECT_EQ(calls_.device_looks, 1);
+  EXPECT_EQ(calls_.probes, 1);
   ASSERT_EQ(calls_.started.size(), 2u);
   EXPECT_EQ(calls_.started[1].first, "f2");
 }
 
-// No device to say so, or one that reads little ahead: the plan's requests.
-TEST_F(ReadAheadUnitTest, UnknownDeviceGetsThePlansRequests) {
+// No device to say how far it reads ahead: the kernel on trial, then the
+// plan's requests.
+TEST_F(ReadAheadUnitTest, UnknownDeviceGetsThePlansRequestsOnceBehind) {
   MakeList({8 * kMiB});
   calls_.in_memory = ReadInMemory::kWouldWait;
   calls_.device_read_ahead = std::nullopt;
@@ -209,7 +235,7 @@ TEST_F(ReadAheadUnitTest, UnknownDeviceGetsThePlansRequests) {
   ReadTurn(reader, 0);
   std::uint64_t asked = 0;
   for (const auto& request : calls_.will_need) asked += request.length;
-  EXPECT_EQ(asked, 8 * kMiB);  // asked when the first read would have waited
+  EXPECT_EQ(asked, 8 * kMiB - ReadAhead::kProbeInterval);
 }
 
 // A file that cannot tell (ENOSYS, EOPNOTSUPP: an old kernel, FUSE) is read
@@ -249,7 +275,8 @@ TEST_F(ReadAheadUnitTest, WaitingPipeAsksForTheWriterAlone) {
 }
 
 // Standard input, a file read from where it was left: asked for from its
-// position on, which is asked of the kernel only once a read has waited.
+// position on, which is asked of the kernel only once a read has waited
+// (here, a second time, so that the plan's requests take it).
 TEST_F(ReadAheadUnitTest, StandardInputFromTheMiddleOfAFile) {
   const std::uint64_t size = 10 * kMiB;
   calls_.files[0] = {size, 3 * kMiB};
@@ -260,9 +287,9 @@ TEST_F(ReadAheadUnitTest, StandardInputFromTheMiddleOfAFile) {
   char buffer[8192];
   while (reader.Read(buffer, sizeof buffer).value_or(0) > 0) {
   }
-  EXPECT_EQ(calls_.positions, 1);
+  EXPECT_GE(calls_.positions, 1);
   ASSERT_FALSE(calls_.will_need.empty());
-  EXPECT_EQ(calls_.will_need.front().offset, 3 * kMiB);
+  EXPECT_EQ(calls_.will_need.front().offset, 3 * kMiB + ReadAhead::kProbeInterval);
   EXPECT_EQ(calls_.will_need.back().offset + calls_.will_need.back().length, size);
   EXPECT_EQ(calls_.sequential, 1);
 }
