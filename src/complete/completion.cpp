@@ -131,7 +131,7 @@ CompletionAnswer Complete(const CompletionRequest& request) {
   // The words after the command as the program will receive them, read
   // with the program's own option scanner.
   std::vector<std::string> arguments;
-  for (std::size_t i = 1; i < request.words.size(); ++i) {
+  for (std::size_t i = command.word + 1; i < request.words.size(); ++i) {
     arguments.push_back(WordValue(request, request.words[i]).value_or(request.words[i]));
   }
   const OptionScan scan = ScanOptions(std::span<const std::string>(arguments));

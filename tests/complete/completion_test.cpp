@@ -238,6 +238,15 @@ const Case kCases[] = {
      ShellQuote::kNone,
      "",
      CompletionAnswer::kNothing},
+    // The command quoted, or behind a wrapper that runs the rest of the line.
+    {Dialect::kBash, "\"bin/md5sum\" x\\[", {"x\\\\\\[1\\].txt"}, 3},
+    {Dialect::kBash, "env bin/md5sum x\\[", {"x\\\\\\[1\\].txt"}, 3},
+    {Dialect::kBash, "env -i A=1 -u B -- bin/md5sum x\\[", {"x\\\\\\[1\\].txt"}, 3},
+    {Dialect::kBash, "command nice -n 5 bin/md5sum x\\[", {"x\\\\\\[1\\].txt"}, 3},
+    {Dialect::kFish, "env bin/md5sum x[", {"x\\[1].txt"}},
+    {Dialect::kZsh, "'bin/md5sum' x", {"x1.txt", "x\\[1].txt"}},
+    {Dialect::kBash, "env bin/md5", {}, 5, ShellQuote::kNone, "", CompletionAnswer::kElsewhere},
+    {Dialect::kBash, "env /bin/true x", {}, 1, ShellQuote::kNone, "", CompletionAnswer::kElsewhere},
     // A name that bash would read as a comment's start.
     {Dialect::kBash, "bin/md5sum \\#n", {"\\#notes"}, 3},
     {Dialect::kZsh, "bin/md5sum x", {"x1.txt", "x\\[1].txt"}},

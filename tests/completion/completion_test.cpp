@@ -353,21 +353,32 @@ TEST_P(CompletionTest, NeverRunsWhatAWordHolds) {
   }
 }
 
-// A TAB leaves no variable of the completion behind in the user's shell.
+// A TAB leaves nothing behind in the user's shell: no variable of any name
+// (zsh's =~ sets MATCH, MBEGIN and MEND), and no function of the setup.
 TEST_P(CompletionTest, NothingIsLeftInTheShell) {
   auto shell = Shell();
-  const char* listing = GetParam() == Kind::kBash  ? "compgen -v | grep -i digest"
-                        : GetParam() == Kind::kZsh ? "print -l ${(k)parameters} | grep -i digest"
-                                                   : "set -n | string match -i '*digest*'";
-  shell->Type(std::string(listing) + " > before");
-  for (const std::string typed : {"md5sum x\t\t", "md5sum ~/x\\[\t", "digest -install \t",
-                                  "md5sum --ins\t", "md5sum $HOME/\t"}) {
+  const char* variables = GetParam() == Kind::kBash  ? "compgen -v"
+                          : GetParam() == Kind::kZsh ? "print -l ${(k)parameters} | sort"
+                                                     : "set -n";
+  const char* functions = GetParam() == Kind::kBash  ? "compgen -A function | grep digest"
+                          : GetParam() == Kind::kZsh ? "print -l ${(k)functions} | grep digest"
+                                                     : "functions -a | string match '*digest*'";
+  // Loaded once, as a first TAB loads it, and env's own completion once
+  // (zsh's keeps a cache of its own).
+  shell->TypeWithoutRunning("md5sum x\t");
+  shell->TypeWithoutRunning("env md5sum x\t");
+  shell->Type(std::string(variables) + " > before; " + functions + " > functions");
+  for (const std::string typed :
+       {"md5sum x\t\t", "md5sum ~/x\\[\t", "digest -install \t", "md5sum --ins\t",
+        "md5sum $HOME/\t", "md5sum $HOME/w/x\t", "sha1sum '$HOME/x\t", "env md5sum x\t"}) {
     shell->TypeWithoutRunning(typed);
   }
-  shell->Type(std::string(listing) + " > after");
+  shell->Type(std::string(variables) + " > after");
   const std::string before = testing::ReadFile(dir_ / "work/before");
   EXPECT_EQ(testing::ReadFile(dir_ / "work/after"), before);
-  EXPECT_EQ(before.find("_digest"), std::string::npos) << before;
+  EXPECT_EQ(before.find("digest"), std::string::npos) << before;
+  const std::string left = testing::ReadFile(dir_ / "work/functions");
+  EXPECT_EQ(left.find("register"), std::string::npos) << left;
 }
 
 // `man digest` and a tool name's page (a link to it) are found with the
@@ -430,6 +441,38 @@ TEST_P(MendedTest, ToolsRunByAPath) {
        {"~/bin/sha256sum ", "$HOME/bin/sha256sum ", "pre\\ fix/bin/sha256sum "}) {
     ExpectDigestOf(*shell, command + x + "\t", "work", "x[1].txt", sha256_);
   }
+}
+
+// The command in quotes, or behind env: the name read as the shell reads
+// it, and the file meant digested.
+TEST_P(MendedTest, QuotedCommandAndEnv) {
+  auto shell = Shell();
+  const std::string x = Fish() ? "x[" : "x\\[";
+  for (const std::string command :
+       {"\"sha256sum\" ", "'sha256sum' ", "\"$HOME/bin/sha256sum\" ", "\"pre fix/bin/sha256sum\" ",
+        "env sha256sum ", "env LC_ALL=C sha256sum ", "command sha256sum "}) {
+    ExpectDigestOf(*shell, command + x + "\t", "work", "x[1].txt", sha256_);
+  }
+}
+
+// A name that leads to the system's tool keeps the shell's own completion:
+// its file names too.
+TEST_P(MendedTest, SystemsToolKeepsItsFileNames) {
+  if (access("/usr/bin/md5sum", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/md5sum";
+  dir_.WriteFile("work/plain.txt", "plain");
+  auto shell = Shell();
+  ExpectDigestOf(*shell, "/usr/bin/md5sum pl\t", "work", "plain.txt", md5_);
+  ExpectDigestOf(*shell, "env /usr/bin/md5sum pl\t", "work", "plain.txt", md5_);
+}
+
+// The shells' settings for matching names whatever their case: honoured,
+// with the file's real name. (zsh's, case_glob, has a test of its own.)
+TEST_P(MendedTest, CaseInsensitiveMatching) {
+  if (GetParam() == Kind::kZsh) GTEST_SKIP() << "zsh: ZshCaseTest";
+  // fish falls back to other cases by itself; bash is told with readline's
+  // setting.
+  auto shell = Shell(Fish() ? "" : "bind 'set completion-ignore-case on'\n");
+  ExpectDigestOf(*shell, "sha256sum UP\t", "work", "upper.txt", sha256_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, MendedTest,
