@@ -5,11 +5,15 @@ In directories of 20,000 and 100,000 empty files (f000000.txt, ...), each
 shell set up as the README says for the install at PREFIX types
 `md5sum DIR/f019999` (one name completes), `md5sum DIR/f01` (10,000
 candidates: bash rings the bell, zsh asks before listing, fish shows its
-pager) and `md5sum DIR/f0` (every name of the directory), then TAB; beside it `ls` in the same shell, with that shell's own
-completion. Each round starts a new shell, which completes the command once
-first (zsh loads its `ls` completion then), so that the TAB timed is as
-any later one. Prints Markdown.
-Usage: bench/tab_time.py --prefix PREFIX [--rounds N] [--sizes N,N]
+pager), `md5sum DIR/f0` and `md5sum DIR/` (every name of the directory)
+and, in the directory itself, `md5sum ` (the empty word), then TAB;
+beside it `ls` in the same shell, with that shell's own completion. Each
+round starts a new shell, which completes the command once first (zsh
+loads its `ls` completion then), so that the TAB timed is as any later
+one. The install's places are read from the build tree's
+install-paths.txt, as the install rules write them. Prints Markdown.
+Usage: bench/tab_time.py --prefix PREFIX --build BUILD_DIR [--rounds N] [--sizes N,N]
+        [--shells bash,zsh,fish]
 """
 import argparse
 import os
@@ -25,21 +29,27 @@ import time
 BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
 
 
-def start_up_lines(shell, prefix):
+def install_paths(build):
+    """The install's places, by key, relative to its prefix."""
+    with open(os.path.join(build, "install-paths.txt")) as f:
+        return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+
+
+def start_up_lines(shell, prefix, paths):
     """The README's lines for `shell`, with a plain prompt."""
-    tools = f"{prefix}/lib/digest/bin"
+    tools = f"{prefix}/{paths['tool_dir']}"
     if shell == "bash":
         return (f"PS1='> '\nsource {BASH_COMPLETION}\nexport PATH={tools}:$PATH\n"
-                f"source {prefix}/share/digest/completion.bash\n")
+                f"source {prefix}/{paths['bash_setup']}\n")
     if shell == "zsh":
         return (f"PS1='> '\nexport PATH={tools}:$PATH\n"
-                f"fpath=({prefix}/share/zsh/vendor-completions $fpath)\n"
+                f"fpath=({prefix}/{paths['zsh_completion_dir']} $fpath)\n"
                 "autoload -U compinit && compinit -u\nbindkey '^I' complete-word\n")
     # No autosuggestion: it would show the rest of the name before any TAB.
     return ("function fish_prompt; echo -n '> '; end\nset -g fish_greeting\n"
             "set -g fish_autosuggestion_enabled 0\n"
             f"set -gx PATH {tools} $PATH\n"
-            f"set -p fish_complete_path {prefix}/share/fish/vendor_completions.d\n")
+            f"set -p fish_complete_path {prefix}/{paths['fish_completion_dir']}\n")
 
 
 def read_until(fd, marker, seconds=60):
@@ -86,11 +96,14 @@ def one_tab(shell, home, work, line, marker):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--prefix", required=True)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--shells", default="bash,zsh,fish")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--sizes", default="20000,100000")
     args = parser.parse_args()
     prefix = os.path.abspath(args.prefix)
-    shells = [s for s in ("bash", "zsh", "fish") if shutil.which(s)]
+    paths = install_paths(args.build)
+    shells = [s for s in args.shells.split(",") if shutil.which(s)]
     many = {"bash": b"\x07", "zsh": b"possibilities", "fish": b"more rows"}
     with tempfile.TemporaryDirectory() as scratch:
         home, work = f"{scratch}/home", f"{scratch}/work"
@@ -105,14 +118,17 @@ def main():
         for shell in shells:
             rc = {"bash": ".bashrc", "zsh": ".zshrc", "fish": ".config/fish/config.fish"}[shell]
             with open(f"{home}/{rc}", "w") as f:
-                f.write(start_up_lines(shell, prefix))
+                f.write(start_up_lines(shell, prefix, paths))
             for size in sizes:
-                for word, marker, what in ((f"d{size}/f019999", b".txt", "one name"),
-                                           (f"d{size}/f01", many[shell], "10,000 names"),
-                                           (f"d{size}/f0", many[shell], "every name")):
+                for word, marker, what, where in (
+                        (f"d{size}/f019999", b".txt", "one name", work),
+                        (f"d{size}/f01", many[shell], "10,000 names", work),
+                        (f"d{size}/f0", many[shell], "every name", work),
+                        (f"d{size}/", many[shell], "every name in DIR/", work),
+                        ("", many[shell], "the empty word", f"{work}/d{size}")):
                     medians = []
                     for command in ("md5sum", "ls"):
-                        times = [one_tab(shell, home, work, f"{command} {word}", marker)
+                        times = [one_tab(shell, home, where, f"{command} {word}", marker)
                                  for _ in range(args.rounds)]
                         medians.append(statistics.median(times) * 1000)
                     print(f"| {shell} | {size} | {what} | {medians[0]:.1f} | {medians[1]:.1f} "

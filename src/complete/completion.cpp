@@ -10,6 +10,7 @@
 #include "complete/shell.h"
 #include "complete/word_value.h"
 #include "main/options.h"
+#include "os/file_status.h"
 #include "text/pattern.h"
 #include "tools/hash_names.h"
 
@@ -56,7 +57,12 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const CursorWor
   for (const std::string& reading : word.ReplacedReadings()) {
     const std::string path = *staying + reading;
     const std::size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    // A shell that matches whatever the case means the directory of
+    // another case too: its real name is written.
+    if (request.ignore_case && !IsDirectory(directory.empty() ? "." : directory)) {
+      directory = DirectoryWhateverTheCase(directory, staying->size()).value_or(directory);
+    }
     const std::string prefix = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::vector<Entry> entries =
         EntriesBeginningWith(directory, prefix, only_directories, request.ignore_case);

@@ -1,6 +1,8 @@
 // The entries of a directory that a completion may offer.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,5 +22,12 @@ struct Entry {
 // case would take back what was typed.
 std::vector<Entry> EntriesBeginningWith(const std::string& directory, const std::string& prefix,
                                         bool only_directories, bool ignore_case);
+
+// `directory` (ending in "/", "" for the working directory) with each of
+// its levels from byte `from` on that does not exist as written replaced
+// by the one name of its parent that is the same but for the case of ASCII
+// letters: the directory a shell that matches names whatever their case
+// means. nullopt where a level has no such name, or more than one.
+std::optional<std::string> DirectoryWhateverTheCase(const std::string& directory, std::size_t from);
 
 }  // namespace digest

@@ -471,8 +471,12 @@ TEST_P(MendedTest, CaseInsensitiveMatching) {
   if (GetParam() == Kind::kZsh) GTEST_SKIP() << "zsh: ZshCaseTest";
   // fish falls back to other cases by itself; bash is told with readline's
   // setting.
+  dir_.MakeDir("work/lower");
+  dir_.WriteFile("work/lower/note.txt", "note");
   auto shell = Shell(Fish() ? "" : "bind 'set completion-ignore-case on'\n");
   ExpectDigestOf(*shell, "sha256sum UP\t", "work", "upper.txt", sha256_);
+  // At every level of the path, not only the last.
+  ExpectDigestOf(*shell, "sha256sum LOWER/NO\t", "work", "lower/note.txt", sha256_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, MendedTest,
@@ -516,6 +520,8 @@ TEST_P(ZshCaseTest, WithoutCaseGlob) {
   auto shell = Shell("unsetopt case_glob\n");
   ExpectDigestOf(*shell, "sha256sum UP\t", "work", "upper.txt", sha256_);
   ExpectDigestOf(*shell, "sha256sum X\\[\t", "work", "X[1].txt", sha256_);
+  // At every level of the path, not only the last.
+  ExpectDigestOf(*shell, "sha256sum D\\*IR/in\t", "work", "d*ir/inner.txt", sha256_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zsh, ZshCaseTest, ::testing::Values(Kind::kZsh), ShellOf);
