@@ -36,13 +36,27 @@ std::vector<CompletionCandidate> AfterWildcards(const CursorWord& word,
                                                 const std::vector<Entry>& entries) {
   std::vector<CompletionCandidate> candidates;
   const std::string typed = MatchText(word.Pieces(), 0, word.Pieces().size());
+  // A backslash in what fish matches escapes the character after it,
+  // which then matches itself alone: the candidate spells that literal.
+  std::string literal;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == '\\' && i + 1 < typed.size()) ++i;
+    literal += typed[i];
+  }
+  // Whether it ends in a * that fish reads as a wildcard (no backslash
+  // before it, or one escaped itself).
+  std::size_t backslashes = 0;
+  while (typed.size() >= backslashes + 2 && typed[typed.size() - 2 - backslashes] == '\\') {
+    ++backslashes;
+  }
+  const bool final_star = typed.ends_with('*') && backslashes % 2 == 0;
   const std::string value = word.TypedValue();
   const std::string name = value.substr(value.rfind('/') + 1);
   const std::optional<LevelPattern> name_pattern = LevelPattern::Compile(name);
   for (const Entry& entry : entries) {
     const std::string suffix = entry.directory ? "/" : "";
     std::string added;
-    if (!typed.ends_with('*')) {
+    if (!final_star) {
       // What the typed name matches of the entry's; the rest, as a pattern.
       std::size_t matched = 0;
       while (matched <= entry.name.size() &&
@@ -52,10 +66,8 @@ std::vector<CompletionCandidate> AfterWildcards(const CursorWord& word,
       if (matched > entry.name.size()) continue;
       added = EscapeForPattern(entry.name.substr(matched)) + suffix;
     }
-    const std::string candidate = typed + added;
-    if (FishPrefixMatch(typed, candidate).value_or(0) != typed.size() && !typed.ends_with('*')) {
-      continue;
-    }
+    const std::string candidate = literal + added;
+    if (FishPrefixMatch(typed, candidate).value_or(0) != literal.size() && !final_star) continue;
     std::string read = value + added;
     if (entry.directory && read.ends_with('/')) read.pop_back();
     const std::vector<std::string> named = GetFileList({read});
@@ -118,9 +130,17 @@ class FishShell final : public Shell {
 }  // namespace
 
 std::optional<std::size_t> FishPrefixMatch(std::string_view pattern, std::string_view text) {
-  const bool final_star = pattern.ends_with('*');
-  if (final_star) pattern.remove_suffix(1);
-  const std::size_t m = pattern.size();
+  // The pattern's characters, each a wildcard or (escaped, or any other)
+  // one to match as it is.
+  std::vector<std::pair<char, bool>> tokens;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const bool escaped = pattern[i] == '\\' && i + 1 < pattern.size();
+    if (escaped) ++i;
+    tokens.push_back({pattern[i], !escaped && (pattern[i] == '*' || pattern[i] == '?')});
+  }
+  const bool final_star = !tokens.empty() && tokens.back() == std::pair{'*', true};
+  if (final_star) tokens.pop_back();
+  const std::size_t m = tokens.size();
   // Which prefixes of the pattern match text[0, i), for the next few i (a
   // ? takes a whole UTF-8 character, up to 4 bytes): time and memory grow
   // with the product and the pattern's length, however many * it holds.
@@ -131,13 +151,13 @@ std::optional<std::size_t> FishPrefixMatch(std::string_view pattern, std::string
     std::vector<char>& here = reach[i % kRows];
     for (std::size_t p = 0; p < m; ++p) {
       if (!here[p]) continue;
-      const char c = pattern[p];
-      if (c == '*') {
+      const auto [c, wild] = tokens[p];
+      if (wild && c == '*') {
         here[p + 1] = 1;
         if (i < text.size()) reach[(i + 1) % kRows][p] = 1;
       } else if (i < text.size()) {
-        const std::size_t length = c == '?' ? DecodeUtf8(text, i).length : 1;
-        if (c == '?' || c == text[i]) reach[(i + length) % kRows][p + 1] = 1;
+        const std::size_t length = wild ? DecodeUtf8(text, i).length : 1;
+        if (wild || c == text[i]) reach[(i + length) % kRows][p + 1] = 1;
       }
     }
     if (here[m]) return final_star ? text.size() : i;

@@ -26,6 +26,12 @@ TEST(FishPrefixMatchTest, ShortestPrefixTheWildcardsMatch) {
       {"x*", "abc", std::nullopt},
       {"a**b", "ab", 2},
       {"*?", "", std::nullopt},
+      // A backslash makes the character after it match itself alone.
+      {"d\\*ir/in", "d*ir/inner.txt", 7},
+      {"d\\*ir/in", "dXir/inner.txt", std::nullopt},
+      {"a\\?", "a?b", 2},
+      {"a\\?", "ab", std::nullopt},
+      {"a\\\\*", "a\\bc", 4},  // an escaped backslash, then a final *
   };
   for (const PrefixCase& c : cases) {
     EXPECT_EQ(FishPrefixMatch(c.pattern, c.text), c.length) << c.pattern << " " << c.text;

@@ -504,6 +504,10 @@ TEST_P(FishWildcardTest, WildcardsTyped) {
   ExpectDigestOf(*shell, "sha256sum q\\?\t", "work", "q??.txt", sha256_);
   ExpectDigestOf(*shell, "sha256sum 'q?\t", "work", "q??.txt", sha256_);
   ExpectDigestOf(*shell, "sha256sum d\\*ir/\t", "work", "d*ir/inner.txt", sha256_);
+  // Inside that directory once its name is on the line, as completed
+  // (d\\\*ir/) or in single quotes: fish matches a backslashed * as itself.
+  ExpectDigestOf(*shell, "sha256sum d\\\\\\*ir/in\t", "work", "d*ir/inner.txt", sha256_);
+  ExpectDigestOf(*shell, "sha256sum 'd\\*ir/in\t", "work", "d*ir/inner.txt", sha256_);
   // star\* names star*.txt and starX.txt alike, and fish would add nothing
   // after a *: TAB leaves the line as typed, without the blank of a word
   // complete.
