@@ -255,6 +255,8 @@ def measure(place, args, tools, ours, system, device_read):
     throttled = place.name in THROTTLES
     print(f"making the files on {place.label}", file=sys.stderr)
     big, sets = make_files(place.root, args.size_mib, small=not throttled)
+    # Written out before any figure: writeback would fall on the first runs.
+    os.sync()
     # On a throttled device a cold run takes seconds: every tool on the big
     # file, two on the medium files.
     medium_tools = ("md5sum", "sha256sum") if throttled else ("md5sum", "sha256sum", "sha3sum256")
@@ -279,7 +281,9 @@ def measure(place, args, tools, ours, system, device_read):
     print(f"  {place.label}", file=sys.stderr)
     print("measuring (median ms: ours cold, theirs cold, ours warm, device; requests: ours, "
           "theirs)", file=sys.stderr)
-    for case, tool, files, cwd, mine, theirs, direct in cases:
+    for number, (case, tool, files, cwd, mine, theirs, direct) in enumerate(cases):
+        if number == 0 and evict(files):
+            timed(mine, cwd, place)  # the device's first run after the writes: not counted
         times = {"ours cold": [], "theirs cold": [], "ours warm": [], "device": []}
         requests = {"ours cold": [], "theirs cold": []}
         missed = 0

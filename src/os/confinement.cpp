@@ -6,6 +6,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 #include "os/system_call.h"
@@ -28,6 +30,7 @@ constexpr std::uint64_t kTruncate = 1 << 14;                                 // 
 constexpr std::uint64_t kIoctlDev = 1 << 15;                                 // ABI 5
 constexpr std::uint64_t kBindTcp = 1 << 0, kConnectTcp = 1 << 1;             // ABI 4
 constexpr std::uint64_t kScopeAbstractUnix = 1 << 0, kScopeSignal = 1 << 1;  // ABI 6
+constexpr int kBuildAbi = 6;  // the last whose rights this build names
 
 // The ruleset's attributes as ABI 6 has them; older kernels are given the
 // part they know.
@@ -65,16 +68,9 @@ bool Allow(int ruleset, const std::string& path, std::uint64_t rights) {
   return ::syscall(SYS_landlock_add_rule, ruleset, LANDLOCK_RULE_PATH_BENEATH, &rule, 0) == 0;
 }
 
-}  // namespace
-
-void Confine(const RunNeeds& needs) {
-  const int abi = Abi();
-  if (abi < 1) return;
-  const bool links = !needs.links_in.empty();
-  const bool across = links && needs.links_from != needs.links_in;
-  // ABI 1 refuses every link between two directories under a ruleset.
-  if (across && abi < 2) return;
-
+// A ruleset that handles every right of `abi` that this build knows but
+// reading; -1 where the kernel refuses it.
+int Ruleset(int abi) {
   RulesetAttributes attributes{FileSystemRights(abi), 0, 0};
   std::size_t size = sizeof attributes.handled_access_fs;
   if (abi >= 4) {
@@ -85,9 +81,28 @@ void Confine(const RunNeeds& needs) {
     attributes.scoped = kScopeAbstractUnix | kScopeSignal;
     size += sizeof attributes.scoped;
   }
-  const UniqueFd ruleset(
-      static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attributes, size, 0)));
-  if (ruleset.get() < 0) return;
+  return static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attributes, size, 0));
+}
+
+}  // namespace
+
+void Confine(const RunNeeds& needs) {
+  // Asked first with every right this build knows (ABI 6), as any kernel
+  // since 6.12 takes it: one call fewer at every start. An older kernel
+  // refuses what it does not know (EINVAL, E2BIG) and is asked its ABI.
+  int abi = kBuildAbi;
+  UniqueFd ruleset(Ruleset(abi));
+  if (ruleset.get() < 0) {
+    if (errno != EINVAL && errno != E2BIG) return;  // no Landlock: ENOSYS, EOPNOTSUPP...
+    abi = Abi();
+    if (abi < 1) return;
+    ruleset.Reset(Ruleset(std::min(abi, kBuildAbi)));
+    if (ruleset.get() < 0) return;
+  }
+  const bool links = !needs.links_in.empty();
+  const bool across = links && needs.links_from != needs.links_in;
+  // ABI 1 refuses every link between two directories under a ruleset.
+  if (across && abi < 2) return;
   if (links) {
     // A link across directories needs leave to refer on both sides.
     if (!Allow(ruleset.get(), needs.links_in, kMakeReg | (across ? kRefer : 0))) return;

@@ -15,6 +15,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -192,14 +193,24 @@ TEST_F(ConfinementTest, CompletionEngineOnlyReads) {
   EXPECT_EQ(confined.out, unconfined.out);
 }
 
-// Landlock refused as an old kernel, a kernel without it or a seccomp
-// filter refuses it: the same lines, and nothing is refused.
+// Landlock refused as a kernel without it, a seccomp filter or a kernel
+// that refuses what it does not know refuses it: the same lines, and
+// nothing is refused; a kernel older than this build's rights (E2BIG at
+// the first ruleset, then its ABI asked) still confines the run.
 TEST_F(ConfinementTest, RefusedLandlockChangesNoLine) {
   ASSERT_EQ(access(testing::kStrace, X_OK), 0) << "no strace (Debian package strace)";
-  for (const char* inject :
-       {"landlock_create_ruleset:error=ENOSYS", "landlock_create_ruleset:error=EOPNOTSUPP:when=1",
-        "landlock_create_ruleset:error=E2BIG:when=2", "landlock_restrict_self:error=EPERM",
-        "prctl:error=EINVAL"}) {
+  const struct {
+    const char* inject;
+    bool confined;
+  } cases[] = {
+      {"landlock_create_ruleset:error=ENOSYS", false},
+      {"landlock_create_ruleset:error=EOPNOTSUPP", false},
+      {"landlock_create_ruleset:error=EINVAL", false},
+      {"landlock_create_ruleset:error=E2BIG:when=1", true},
+      {"landlock_restrict_self:error=EPERM", false},
+      {"prctl:error=EINVAL", false},
+  };
+  for (const auto& [inject, confined] : cases) {
     SCOPED_TRACE(inject);
     Invocation probed = Probed(testing::ProgramIn(dir_, {"digest", "md5sum", "*.txt"}));
     // The probe for the program alone, not for strace.
@@ -212,7 +223,7 @@ TEST_F(ConfinementTest, RefusedLandlockChangesNoLine) {
     EXPECT_EQ(outcome.out, "900150983cd24fb0d6963f7d28e17f72  a.txt\n");
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.status, 0);
-    ExpectConfinedTo(0, inject);
+    ExpectConfinedTo(confined ? std::min(abi_, 6) : 0, inject);
   }
 }
 
