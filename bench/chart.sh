@@ -13,7 +13,9 @@ need_packages gnuplot-nox gawk
 machine="$(cat machine.txt)"
 floor="$(awk -F'\t' '$1 == "floor" { print $2 }' startup.tsv)"
 md5sum="$(awk -F'\t' '$1 == "md5sum (the system'"'"'s)" { print $2 }' startup.tsv)"
-device="$(cat cold_device.txt)"
+# cold_device.txt: one line a device, its name (cold.tsv is "disk's",
+# cold_NAME.tsv the others') and what it is.
+device_of() { awk -F'\t' -v name="$1" '$1 == name { print $2 }' cold_device.txt; }
 
 gnuplot <<GNUPLOT
 set terminal svg size 900,440 font "sans,12" noenhanced
@@ -47,13 +49,32 @@ set ylabel "time, program / reference (below 1: faster)"
 plot "startup.tsv" skip 1 using (\$2/${md5sum}):xtic(1) title "against md5sum (the system's)" linecolor rgb "#4c72b0", \
      "" skip 1 using (\$2/${floor}) title "against the floor (reads, writes one line)" linecolor rgb "#55a868"
 
+GNUPLOT
+
 # The floor of a cold run: the larger of the device's time and ours on the
-# same files in memory.
-set output "cold.svg"
-set size 1,1
+# same files in memory. A chart for each device measured.
+for name in disk disk-128k hdd ssd; do
+  data=cold_$name.tsv chart=cold_$name.svg
+  [ "$name" = disk ] && data=cold.tsv chart=cold.svg
+  [ -f "$data" ] || continue
+  gnuplot <<GNUPLOT
 set terminal svg size 1100,480 font "sans,12" noenhanced
-set title "Files not in memory, against the floor (the device's time, or ours in memory if longer)\n${machine}; ${device}"
+set datafile separator "\t"
+set datafile missing "-"
+set style data histogram
+set style histogram clustered gap 1
+set style fill solid 0.85 border -1
+set boxwidth 0.9
+set key above
+set bmargin 7
+set grid ytics
+set xtics rotate by -30 nomirror
+set yrange [0:*]
+set arrow 1 from graph 0, first 1 to graph 1, first 1 nohead dashtype 2 linewidth 1.5
+set output "${chart}"
+set title "Files not in memory, against the floor (the device's time, or ours in memory if longer)\n${machine}\n$(device_of "$name")"
 set ylabel "time, cold run / floor (1: the floor)"
-plot "cold.tsv" skip 1 using (\$2/(\$4 > \$5 ? \$4 : \$5)):xtic(1) title "ours" linecolor rgb "#4c72b0", \
+plot "${data}" skip 1 using (\$2/(\$4 > \$5 ? \$4 : \$5)):xtic(1) title "ours" linecolor rgb "#4c72b0", \
      "" skip 1 using (\$3/(\$4 > \$5 ? \$4 : \$5)) title "coreutils (none for SHA-3)" linecolor rgb "#c44e52"
 GNUPLOT
+done

@@ -7,10 +7,12 @@
 # stderr. The figures that BENCHMARKS.md charts go to bench/results/, and
 # bench/chart.sh draws them.
 #   bench/run.sh [--rounds N] [--size-mib N] [--names N] [--startup-runs N]
+#                [--devices disk,disk-128k,hdd,ssd]
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 cd "$root"
-need_packages "${packages_build[@]}" libbenchmark-dev hyperfine time openssl coreutils python3
+need_packages "${packages_build[@]}" libbenchmark-dev hyperfine time openssl coreutils python3 \
+  util-linux mount e2fsprogs
 cmake --preset bench >/dev/null
 cmake --build --preset bench >&2
 
@@ -24,11 +26,14 @@ echo "## Whole commands"
 echo
 python3 bench/compare.py --build build/bench --data bench/results "$@"
 
-# cold.py takes the rounds and the size of the big file alone.
-cold=()
+# cold.py takes the rounds, the size of the big file and the devices alone:
+# by default the disk at its read-ahead and at 128 KiB, and loop devices of
+# its own throttled like a spinning disk and an SSD (as root; skipped,
+# saying why, elsewhere), each made and removed by cold.py.
+cold=(--devices disk,disk-128k,hdd,ssd)
 while (($#)); do
   case $1 in
-    --rounds | --size-mib) cold+=("$1" "$2") && shift ;;
+    --rounds | --size-mib | --devices) cold+=("$1" "$2") && shift ;;
     *) shift ;;
   esac
   shift

@@ -26,22 +26,38 @@ void ReadAhead::Begin(std::size_t turn, const OpenFile& file) {
 
 std::optional<std::size_t> ReadAhead::Read(void* buffer, std::size_t size) {
   // A read that may not wait costs a little more than one that may: one
-  // in each interval tells soon enough that the device is needed.
-  // On trial, every read after the first interval (the kernel's read-ahead
-  // grows to its full size meanwhile) may not wait: the first that would
-  // shows that the kernel's read-ahead fell behind.
-  const bool probing =
-      state_ == State::kWarm || (state_ == State::kCold && carrier_ == Carrier::kTrial);
-  if (probing && until_probe_ == 0) {
-    if (const std::optional<std::size_t> got = Probe(buffer, size)) {
-      if (*got != kWaits) return got;
-    } else {
-      return std::nullopt;
-    }
+  // in each interval tells soon enough that the device is needed. On
+  // trial, every read after the first interval (the kernel's read-ahead
+  // grows to its full size meanwhile) may not wait, and those that would
+  // are timed.
+  const bool trial = state_ == State::kCold && carrier_ == Carrier::kTrial;
+  bool timed = false;
+  if ((state_ == State::kWarm || trial) && until_probe_ == 0) {
+    const std::optional<std::size_t> got = Probe(buffer, size);
+    if (!got) return got;
+    if (*got != kWaits) return got;
+    timed = trial && carrier_ == Carrier::kTrial;
   }
+  const std::uint64_t start = timed ? calls_.Nanoseconds() : 0;
   const std::optional<std::size_t> got = calls_.Read(file_.fd, buffer, size);
   if (got) Count(*got);
+  if (timed) Waited(calls_.Nanoseconds() - start);
   return got;
+}
+
+// On trial, a read has waited `nanoseconds`: once the reads have spent a
+// quarter of the trial waiting, and more than a little, the device is what
+// holds the run up, and the plan's requests, more of them in flight, take
+// over from here. Waits that stay short (a fast device, a slow digest)
+// leave the file to the kernel, whose larger requests cost this thread
+// less.
+void ReadAhead::Waited(std::uint64_t nanoseconds) {
+  waited_ += nanoseconds;
+  const std::uint64_t elapsed = calls_.Nanoseconds() - trial_start_;
+  if (waited_ < kPatience || waited_ * 4 < elapsed) return;
+  carrier_ = Carrier::kPlan;
+  PlanTheRest();
+  AskAhead();
 }
 
 // The read that may not wait: its count, kWaits where it would have had to
@@ -62,10 +78,7 @@ std::optional<std::size_t> ReadAhead::Probe(void* buffer, std::size_t size) {
     case ReadInMemory::kWouldWait: break;
   }
   if (state_ == State::kCold) {
-    // The kernel's read-ahead fell behind: the plan's requests, from here.
-    carrier_ = Carrier::kPlan;
-    PlanTheRest();
-    AskAhead();
+    // On trial: the read about to wait is timed.
   } else if (file_.kind == OpenFile::kRegular) {
     state_ = State::kCold;
     StartAsking();
@@ -94,6 +107,8 @@ void ReadAhead::StartAsking() {
   if (position_ && size_ - *position_ > ReadAheadPlan::kStep) {
     calls_.Sequential(file_.fd);
     carrier_ = KernelCarries(file_.device) ? Carrier::kKernel : Carrier::kTrial;
+    waited_ = 0;
+    if (carrier_ == Carrier::kTrial) trial_start_ = calls_.Nanoseconds();
     // This read has waited already: the next look is an interval on.
     until_probe_ = kProbeInterval;
   }

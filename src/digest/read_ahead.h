@@ -29,8 +29,9 @@ struct OpenFile {
 // first read of a file, and one in each probe interval after it, takes
 // only what is in memory already. Once one would have had to wait, the
 // kernel is asked, from then on, to read ahead of the reads: through the
-// rest of a regular file (the kernel's own read-ahead while it keeps up or
-// where the device's goes far, ReadAheadPlan's requests otherwise) and into
+// rest of a regular file (the kernel's own read-ahead where the device's
+// goes far, or while its reads wait little; ReadAheadPlan's requests
+// otherwise) and into
 // the regular
 // files that follow it in the list. A pipe whose read would wait lets its
 // writer run further ahead, and asks for nothing else.
@@ -48,6 +49,9 @@ class ReadAhead {
   // and the plan's requests, which keep more of the device busy, take over
   // once a read would wait again (BENCHMARKS.md).
   static constexpr std::uint64_t kKernelCarries = std::uint64_t{4} << 20;
+  // What the reads of a file on trial may wait in all, at least, before
+  // the plan's requests take over (a quarter of the trial's time, besides).
+  static constexpr std::uint64_t kPatience = 2'000'000;  // nanoseconds
 
   // The files of `list`, read in its order; the list must outlive this.
   explicit ReadAhead(std::span<const std::string> list, ReadCalls& calls = SystemReadCalls());
@@ -73,13 +77,14 @@ class ReadAhead {
   enum class Carrier {
     kPlan,    // the plan's requests
     kKernel,  // the kernel's own read-ahead, for good
-    kTrial,   // the kernel's, while no read would wait (each read may not)
+    kTrial,   // the kernel's, while its reads wait little (each may not wait)
   };
 
   // Probe's count where the read is still to be made.
   static constexpr std::size_t kWaits = static_cast<std::size_t>(-1);
   std::optional<std::size_t> Probe(void* buffer, std::size_t size);
   void Count(std::size_t bytes);
+  void Waited(std::uint64_t nanoseconds);
   void StartAsking();
   void PlanTheRest();
   void AskAhead();
@@ -98,6 +103,9 @@ class ReadAhead {
   // regular file at a known position; nullopt otherwise.
   std::optional<std::uint64_t> position_;
   std::uint64_t size_ = 0;
+  // On trial: when it began, and how long its reads have waited.
+  std::uint64_t trial_start_ = 0;
+  std::uint64_t waited_ = 0;
   // The last device looked at, and whether the kernel carries its files.
   std::optional<std::pair<std::uint64_t, bool>> device_;
 };

@@ -1,5 +1,7 @@
 #include "os/read_calls.h"
 
+#include <time.h>
+
 #include "os/read_hints.h"
 
 namespace digest {
@@ -25,6 +27,12 @@ class SystemCalls final : public ReadCalls {
   std::optional<std::uint64_t> StartOfFile(const std::string& path, std::uint64_t length,
                                            std::uint64_t step) override {
     return HintStartOfFile(path, length, step);
+  }
+  std::uint64_t Nanoseconds() override {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);  // the vDSO's: no system call
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000 +
+           static_cast<std::uint64_t>(now.tv_nsec);
   }
 };
 

@@ -28,6 +28,8 @@ class ReadCalls {
   virtual void WillNeed(int fd, std::uint64_t offset, std::uint64_t length) = 0;
   virtual std::optional<std::uint64_t> StartOfFile(const std::string& path, std::uint64_t length,
                                                    std::uint64_t step) = 0;
+  // A monotonic clock, in nanoseconds: how long reads wait.
+  virtual std::uint64_t Nanoseconds() = 0;
 };
 
 // The kernel's.

@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/page_cache.h"
@@ -59,6 +60,12 @@ class FakeCalls final : public ReadCalls {
   std::map<int, File> files;
   std::map<std::string, std::uint64_t> list_sizes;  // absent: no regular file
 
+  // A clock: a read where the probe before it found that it would wait
+  // moves it on by `wait_ns`; the digest of each block, between reads, by
+  // `hash_ns` (ReadTurn).
+  std::uint64_t clock = 0, hash_ns = 10'000, wait_ns = 1'000'000;
+  bool would_wait = false;
+
   int probes = 0, sequential = 0, larger_pipe = 0, positions = 0, device_looks = 0;
   std::vector<WillNeedRequest> will_need;
   std::vector<std::pair<std::string, std::uint64_t>> started;  // StartOfFile: path, length
@@ -68,6 +75,7 @@ class FakeCalls final : public ReadCalls {
   }
 
   std::optional<std::size_t> Read(int fd, void*, std::size_t size) override {
+    if (std::exchange(would_wait, false)) clock += wait_ns;
     File& file = files.at(fd);
     const std::size_t got = std::min<std::uint64_t>(size, file.size - file.position);
     file.position += got;
@@ -77,6 +85,7 @@ class FakeCalls final : public ReadCalls {
     const ReadInMemory::Outcome outcome =
         static_cast<std::size_t>(probes) < script.size() ? script[probes] : in_memory;
     ++probes;
+    would_wait = outcome == ReadInMemory::kWouldWait;
     if (outcome != ReadInMemory::kRead) return {outcome};
     return {ReadInMemory::kRead, *Read(fd, buffer, size)};
   }
@@ -93,6 +102,7 @@ class FakeCalls final : public ReadCalls {
   void WillNeed(int fd, std::uint64_t offset, std::uint64_t length) override {
     will_need.push_back({fd, offset, length});
   }
+  std::uint64_t Nanoseconds() override { return clock; }
   std::optional<std::uint64_t> StartOfFile(const std::string& path, std::uint64_t length,
                                            std::uint64_t step) override {
     EXPECT_EQ(step, kStep);
@@ -128,6 +138,7 @@ class ReadAheadUnitTest : public ::testing::Test {
       EXPECT_TRUE(got);
       if (!got || *got == 0) return total;
       total += *got;
+      calls_.clock += calls_.hash_ns;
       each();
     }
   }
@@ -167,10 +178,22 @@ TEST_F(ReadAheadUnitTest, KernelCarriesTheFileWhileItKeepsUp) {
   EXPECT_EQ(calls_.started[0].first, "f1");
 }
 
-// Once it falls behind (a read would wait again), the plan's requests take
-// the rest of a file larger than the window to its end, from where the
-// reads are, in steps, never more than the window ahead of the reads; the
-// files after it only once it is asked for whole.
+// Where the kernel's reads wait little (a fast device), it keeps the file.
+TEST_F(ReadAheadUnitTest, ShortWaitsLeaveTheFileToTheKernel) {
+  MakeList({20 * kMiB});
+  calls_.in_memory = ReadInMemory::kWouldWait;
+  calls_.wait_ns = 1'000;  // a tenth of the digest's time
+  ReadAhead reader(list_, calls_);
+  ReadTurn(reader, 0);
+  EXPECT_TRUE(calls_.will_need.empty());
+  EXPECT_EQ(calls_.sequential, 1);
+}
+
+// Once its reads wait long (two of a millisecond each, here, against a
+// trial of a little over a MiB), the plan's requests take the rest of a
+// file larger than the window to its end, from where the reads are, in
+// steps, never more than the window ahead of the reads; the files after it
+// only once it is asked for whole.
 TEST_F(ReadAheadUnitTest, ColdLargeFileIsAskedForToItsEndWithinTheWindow) {
   const std::uint64_t size = 48 * kMiB + 5;
   MakeList({size, kMiB, kMiB});
@@ -181,8 +204,8 @@ TEST_F(ReadAheadUnitTest, ColdLargeFileIsAskedForToItsEndWithinTheWindow) {
   ReadTurn(reader, 0, [&] {
     for (const auto& request : calls_.will_need) {
       EXPECT_EQ(request.fd, Fd(0));
-      // The first from where the kernel fell behind, a probe interval on.
-      EXPECT_EQ(request.offset, asked_to.value_or(ReadAhead::kProbeInterval))
+      // The first after the interval and the two reads that waited.
+      EXPECT_EQ(request.offset, asked_to.value_or(ReadAhead::kProbeInterval + 2 * 8192))
           << "a gap or an overlap";
       EXPECT_LE(request.length, kStep);
       asked_to = request.offset + request.length;
@@ -198,12 +221,12 @@ TEST_F(ReadAheadUnitTest, ColdLargeFileIsAskedForToItsEndWithinTheWindow) {
   ASSERT_EQ(calls_.started.size(), 2u);
   EXPECT_EQ(calls_.started[0].first, "f1");
   EXPECT_EQ(calls_.sequential, 1);
-  EXPECT_EQ(calls_.probes, 2);  // the first read's, then the kernel's trial
+  EXPECT_EQ(calls_.probes, 3);  // the first read's, then the two of the trial
   // The next turn of a cold run asks for what comes after it at once.
   calls_.started.clear();
   ReadTurn(reader, 1);
   EXPECT_TRUE(calls_.will_need.empty()) << "f1 was asked for whole already";
-  EXPECT_EQ(calls_.probes, 2);
+  EXPECT_EQ(calls_.probes, 3);
 }
 
 // Where the device's own read-ahead goes far, the kernel carries the
@@ -235,7 +258,7 @@ TEST_F(ReadAheadUnitTest, UnknownDeviceGetsThePlansRequestsOnceBehind) {
   ReadTurn(reader, 0);
   std::uint64_t asked = 0;
   for (const auto& request : calls_.will_need) asked += request.length;
-  EXPECT_EQ(asked, 8 * kMiB - ReadAhead::kProbeInterval);
+  EXPECT_EQ(asked, 8 * kMiB - ReadAhead::kProbeInterval - 2 * 8192);
 }
 
 // A file that cannot tell (ENOSYS, EOPNOTSUPP: an old kernel, FUSE) is read
@@ -276,7 +299,7 @@ TEST_F(ReadAheadUnitTest, WaitingPipeAsksForTheWriterAlone) {
 
 // Standard input, a file read from where it was left: asked for from its
 // position on, which is asked of the kernel only once a read has waited
-// (here, a second time, so that the plan's requests take it).
+// (here, on trial too, so that the plan's requests take it).
 TEST_F(ReadAheadUnitTest, StandardInputFromTheMiddleOfAFile) {
   const std::uint64_t size = 10 * kMiB;
   calls_.files[0] = {size, 3 * kMiB};
@@ -289,7 +312,7 @@ TEST_F(ReadAheadUnitTest, StandardInputFromTheMiddleOfAFile) {
   }
   EXPECT_GE(calls_.positions, 1);
   ASSERT_FALSE(calls_.will_need.empty());
-  EXPECT_EQ(calls_.will_need.front().offset, 3 * kMiB + ReadAhead::kProbeInterval);
+  EXPECT_EQ(calls_.will_need.front().offset, 3 * kMiB + ReadAhead::kProbeInterval + 2 * 8192);
   EXPECT_EQ(calls_.will_need.back().offset + calls_.will_need.back().length, size);
   EXPECT_EQ(calls_.sequential, 1);
 }
