@@ -17,9 +17,8 @@ md5sum="$(awk -F'\t' '$1 == "md5sum (the system'"'"'s)" { print $2 }' startup.ts
 # cold_NAME.tsv the others') and what it is.
 device_of() { awk -F'\t' -v name="$1" '$1 == name { print $2 }' cold_device.txt; }
 
-gnuplot <<GNUPLOT
-set terminal svg size 900,440 font "sans,12" noenhanced
-set datafile separator "\t"
+# What every chart shares: histograms of ratios from tab-separated figures.
+common='set datafile separator "\t"
 set datafile missing "-"
 set style data histogram
 set style histogram clustered gap 1
@@ -28,7 +27,10 @@ set boxwidth 0.9
 set key above
 set bmargin 7
 set grid ytics
-set ylabel "time, ours / theirs (below 1: ours is faster)"
+'
+gnuplot <<GNUPLOT
+set terminal svg size 900,440 font "sans,12" noenhanced
+${common}set ylabel "time, ours / theirs (below 1: ours is faster)"
 set xtics rotate by -30 nomirror
 set yrange [0:*]
 set arrow 1 from graph 0, first 1 to graph 1, first 1 nohead dashtype 2 linewidth 1.5
@@ -59,16 +61,7 @@ for name in disk disk-128k hdd ssd; do
   [ -f "$data" ] || continue
   gnuplot <<GNUPLOT
 set terminal svg size 1100,480 font "sans,12" noenhanced
-set datafile separator "\t"
-set datafile missing "-"
-set style data histogram
-set style histogram clustered gap 1
-set style fill solid 0.85 border -1
-set boxwidth 0.9
-set key above
-set bmargin 7
-set grid ytics
-set xtics rotate by -30 nomirror
+${common}set xtics rotate by -30 nomirror
 set yrange [0:*]
 set arrow 1 from graph 0, first 1 to graph 1, first 1 nohead dashtype 2 linewidth 1.5
 set output "${chart}"

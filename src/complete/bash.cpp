@@ -14,21 +14,6 @@ bool PlainInBash(char c) {
          static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Each field ended by \x1e, its own \x1e and \x1f written \x1fr and \x1fu:
-// the adapter splits a command substitution, which cannot hold a NUL, at
-// once, where reading a pipe into an array would take a byte at a time.
-void Add(std::string& out, std::string_view field) {
-  for (const char c : field) {
-    if (c == '\x1e' || c == '\x1f') {
-      out += '\x1f';
-      out += c == '\x1e' ? 'r' : 'u';
-    } else {
-      out += c;
-    }
-  }
-  out += '\x1e';
-}
-
 class BashShell final : public Shell {
  public:
   // readline's text, which the completion function gets as its $2.
@@ -44,19 +29,27 @@ class BashShell final : public Shell {
     return word.VerbatimText(next) + QuoteForBash(text, word.QuoteAfterVerbatim());
   }
 
-  std::string Render(const CompletionRequest&, const CompletionAnswer& answer) const override {
-    std::string out;
-    switch (answer.action) {
-      case CompletionAnswer::kElsewhere: Add(out, "elsewhere"); return out;
-      case CompletionAnswer::kShell: Add(out, "shell"); return out;
-      case CompletionAnswer::kNothing: Add(out, "nothing"); return out;
-      case CompletionAnswer::kCandidates: Add(out, "complete"); break;
-    }
+  void AddCandidates(std::string& out, const CompletionAnswer& answer) const override {
     // A directory goes on with its entries, not with a blank.
     const bool nospace = answer.candidates.size() == 1 && answer.candidates[0].directory;
-    Add(out, nospace ? "nospace" : "space");
-    for (const CompletionCandidate& candidate : answer.candidates) Add(out, candidate.insert);
-    return out;
+    AddField(out, nospace ? "nospace" : "space");
+    for (const CompletionCandidate& candidate : answer.candidates) AddField(out, candidate.insert);
+  }
+
+ protected:
+  // Each field ended by \x1e, its own \x1e and \x1f written \x1fr and
+  // \x1fu: the adapter splits a command substitution, which cannot hold a
+  // NUL, at once, where reading a pipe into an array takes a byte at a time.
+  void AddField(std::string& out, std::string_view field) const override {
+    for (const char c : field) {
+      if (c == '\x1e' || c == '\x1f') {
+        out += '\x1f';
+        out += c == '\x1e' ? 'r' : 'u';
+      } else {
+        out += c;
+      }
+    }
+    out += '\x1e';
   }
 };
 

@@ -77,11 +77,6 @@ std::vector<CompletionCandidate> AfterWildcards(const CursorWord& word,
   return candidates;
 }
 
-void Add(std::string& out, std::string_view field) {
-  out += field;
-  out += '\0';
-}
-
 class FishShell final : public Shell {
  public:
   std::size_t Replaced(const CompletionRequest& request) const override {
@@ -114,16 +109,8 @@ class FishShell final : public Shell {
     return AfterWildcards(word, directory, entries);
   }
 
-  std::string Render(const CompletionRequest&, const CompletionAnswer& answer) const override {
-    std::string out;
-    switch (answer.action) {
-      case CompletionAnswer::kElsewhere: Add(out, "elsewhere"); return out;
-      case CompletionAnswer::kShell: Add(out, "shell"); return out;
-      case CompletionAnswer::kNothing: Add(out, "nothing"); return out;
-      case CompletionAnswer::kCandidates: Add(out, "complete"); break;
-    }
-    for (const CompletionCandidate& candidate : answer.candidates) Add(out, candidate.insert);
-    return out;
+  void AddCandidates(std::string& out, const CompletionAnswer& answer) const override {
+    for (const CompletionCandidate& candidate : answer.candidates) AddField(out, candidate.insert);
   }
 };
 

@@ -138,6 +138,6 @@ int main(int argc, char** argv) {
         replaced && request.word.ends_with(*replaced) ? replaced->size() : request.word.size();
   }
   digest::WriteAll(digest::kStandardOutput,
-                   digest::ShellOf(request.dialect).Render(request, digest::Complete(request)));
+                   digest::ShellOf(request.dialect).Render(digest::Complete(request)));
   return EXIT_SUCCESS;
 }

@@ -19,6 +19,23 @@ void Shell::AfterOption(const std::string& option, const CompletionRequest& requ
   }
 }
 
+std::string Shell::Render(const CompletionAnswer& answer) const {
+  std::string out;
+  switch (answer.action) {
+    case CompletionAnswer::kElsewhere: AddField(out, "elsewhere"); return out;
+    case CompletionAnswer::kShell: AddField(out, "shell"); return out;
+    case CompletionAnswer::kNothing: AddField(out, "nothing"); return out;
+    case CompletionAnswer::kCandidates: AddField(out, "complete"); break;
+  }
+  AddCandidates(out, answer);
+  return out;
+}
+
+void Shell::AddField(std::string& out, std::string_view field) const {
+  out += field;
+  out += '\0';
+}
+
 const Shell& ShellOf(Dialect dialect) {
   switch (dialect) {
     case Dialect::kBash: return Bash();

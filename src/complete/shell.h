@@ -51,10 +51,16 @@ class Shell {
   virtual void AfterOption(const std::string& option, const CompletionRequest& request,
                            CompletionAnswer& answer) const;
 
-  // `answer` as the adapter reads it: fields ended by a NUL, bash's by \x1e
-  // (completion/main.cpp says what each shell is given).
-  virtual std::string Render(const CompletionRequest& request,
-                             const CompletionAnswer& answer) const = 0;
+  // `answer` as the adapter reads it (src/complete/main.cpp says what each
+  // shell is given): the action, then what the shell needs of the
+  // candidates.
+  std::string Render(const CompletionAnswer& answer) const;
+
+ protected:
+  // Appends one field of the answer: ended by a NUL, which no name holds.
+  virtual void AddField(std::string& out, std::string_view field) const;
+  // Appends the fields of `answer`'s candidates.
+  virtual void AddCandidates(std::string& out, const CompletionAnswer& answer) const = 0;
 };
 
 // The rules of `dialect`.

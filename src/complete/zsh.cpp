@@ -9,11 +9,6 @@
 namespace digest {
 namespace {
 
-void Add(std::string& out, std::string_view field) {
-  out += field;
-  out += '\0';
-}
-
 class ZshShell final : public Shell {
  public:
   std::size_t Replaced(const CompletionRequest& request) const override {
@@ -46,30 +41,24 @@ class ZshShell final : public Shell {
     answer.ignored_prefix = option + answer.ignored_prefix;
   }
 
-  std::string Render(const CompletionRequest&, const CompletionAnswer& answer) const override {
-    std::string out;
-    switch (answer.action) {
-      case CompletionAnswer::kElsewhere: Add(out, "elsewhere"); return out;
-      case CompletionAnswer::kShell: Add(out, "shell"); return out;
-      case CompletionAnswer::kNothing: Add(out, "nothing"); return out;
-      case CompletionAnswer::kCandidates: Add(out, "complete"); break;
-    }
-    Add(out, answer.ignored_prefix);
+  // The kept text, the numbers of files and directories, then the files,
+  // their names, the directories, their names: each list a slice.
+  void AddCandidates(std::string& out, const CompletionAnswer& answer) const override {
+    AddField(out, answer.ignored_prefix);
     std::size_t directories = 0;
     for (const CompletionCandidate& candidate : answer.candidates) {
       directories += candidate.directory;
     }
-    Add(out, std::to_string(answer.candidates.size() - directories));
-    Add(out, std::to_string(directories));
+    AddField(out, std::to_string(answer.candidates.size() - directories));
+    AddField(out, std::to_string(directories));
     for (const bool directory : {false, true}) {
       for (const CompletionCandidate& candidate : answer.candidates) {
-        if (candidate.directory == directory) Add(out, candidate.insert);
+        if (candidate.directory == directory) AddField(out, candidate.insert);
       }
       for (const CompletionCandidate& candidate : answer.candidates) {
-        if (candidate.directory == directory) Add(out, candidate.display);
+        if (candidate.directory == directory) AddField(out, candidate.display);
       }
     }
-    return out;
   }
 };
 
