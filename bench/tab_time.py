@@ -105,6 +105,8 @@ def main():
     paths = install_paths(args.build)
     shells = [s for s in args.shells.split(",") if shutil.which(s)]
     many = {"bash": b"\x07", "zsh": b"possibilities", "fish": b"more rows"}
+    # Where every name shares the "f0" not yet typed, zsh inserts that first.
+    shared = dict(many, zsh=b"f0")
     with tempfile.TemporaryDirectory() as scratch:
         home, work = f"{scratch}/home", f"{scratch}/work"
         os.makedirs(f"{home}/.config/fish")
@@ -124,8 +126,8 @@ def main():
                         (f"d{size}/f019999", b".txt", "one name", work),
                         (f"d{size}/f01", many[shell], "10,000 names", work),
                         (f"d{size}/f0", many[shell], "every name", work),
-                        (f"d{size}/", many[shell], "every name in DIR/", work),
-                        ("", many[shell], "the empty word", f"{work}/d{size}")):
+                        (f"d{size}/", shared[shell], "every name in DIR/", work),
+                        ("", shared[shell], "the empty word", f"{work}/d{size}")):
                     medians = []
                     for command in ("md5sum", "ls"):
                         times = [one_tab(shell, home, where, f"{command} {word}", marker)

@@ -417,7 +417,7 @@ class MendedTest : public CompletionTest {
   void SetUp() override {
     CompletionTest::SetUp();
     for (const char* file :
-         {"q??.txt", "star*.txt", "starX.txt", "upper.txt", "X[1].txt", "~tilde.txt"}) {
+         {"q??.txt", "star*.txt", "starX.txt", "upper.txt", "X[1].txt", "~qztilde.txt"}) {
       dir_.WriteFile(std::string("work/") + file, file);
     }
     dir_.MakeDir("work/d*ir");
@@ -535,7 +535,8 @@ class BashTildeTest : public MendedTest {};
 
 TEST_P(BashTildeTest, NameBeginningWithATilde) {
   auto shell = Shell();
-  ExpectDigestOf(*shell, "sha256sum ~t\t", "work", "~tilde.txt", sha256_);
+  // (No user's name begins with "qz": bash would complete ~qz as one.)
+  ExpectDigestOf(*shell, "sha256sum ~qz\t", "work", "~qztilde.txt", sha256_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bash, BashTildeTest, ::testing::Values(Kind::kBash), ShellOf);

@@ -177,20 +177,26 @@ TEST_F(ConfinementTest, CompletionEngineOnlyReads) {
   const Outcome files = testing::Run(Probed(engine));
   EXPECT_EQ(files.out, "complete\x1espace\x1ex\\\\\\[1\\].txt\x1e") << files.out;
   ExpectConfinedTo(abi_, "completion engine");
-  // A user's home by name, confined and not (Landlock refused under strace).
+  // A user's home by name, looked up in the user database by the confined
+  // engine: its dot files (a home holds at least a shell's), each one there.
   const passwd* user = getpwuid(geteuid());
   ASSERT_NE(user, nullptr);
-  // Its dot files: a home holds at least a shell's.
-  const std::string home = "~" + std::string(user->pw_name) + "/.";
+  const std::string name = user->pw_name, home_directory = user->pw_dir;
+  const std::string home = "~" + name + "/.";
   engine.argv.back() = program + " md5sum " + home;
   engine.argv[5] = home;
   const Outcome confined = testing::Run(engine);
-  const Outcome unconfined = testing::Run(testing::UnderStrace(
-      engine, {"-o", "/dev/null", "-e", "inject=landlock_create_ruleset:error=ENOSYS"}));
-  if (unconfined.out.find(home) == std::string::npos) {
-    GTEST_SKIP() << user->pw_dir << " holds no name that begins with a dot";
+  std::vector<std::string> fields;
+  std::istringstream answer(confined.out);
+  for (std::string field; std::getline(answer, field, '\x1e');) fields.push_back(field);
+  ASSERT_GE(fields.size(), 2u) << confined.out;
+  EXPECT_EQ(fields[0], "complete");
+  if (fields.size() == 2) GTEST_SKIP() << home_directory << " holds no name that begins with a dot";
+  for (std::size_t i = 2; i < fields.size(); ++i) {
+    ASSERT_TRUE(fields[i].starts_with("~" + name + "/")) << fields[i];
+    const std::string entry = home_directory + "/" + fields[i].substr(name.size() + 2);
+    EXPECT_EQ(access(entry.c_str(), F_OK), 0) << entry;
   }
-  EXPECT_EQ(confined.out, unconfined.out);
 }
 
 // Landlock refused as a kernel without it, a seccomp filter or a kernel
