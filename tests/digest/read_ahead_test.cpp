@@ -516,6 +516,13 @@ TEST_F(ReadAheadTest, FewDescriptorsLoseNoLine) {
   }
   RequireColdFiles();
   for (const unsigned long limit : {4ul, 5ul, 16ul}) {
+    // UBSan checks each virtual call's object through a pipe of its own,
+    // and with no descriptor left it reports the object invalid.
+    if (testing::kAddressSanitizer && limit < 16) {
+      std::printf("RLIMIT_NOFILE %lu skipped: the sanitizers need descriptors of their own\n",
+                  limit);
+      continue;
+    }
     for (const std::string& name : names) testing::EvictFromPageCache(dir_ / name);
     Invocation inv = testing::ProgramIn(dir_, {"digest", "md5sum", "f*"});
     inv.open_files_limit = limit;
