@@ -142,8 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(answer.action != CompletionAnswer::kElsewhere);
   for (const CompletionCandidate& candidate : answer.candidates) {
     FUZZ_CHECK(!candidate.display.empty());
-    // Options name no file; the installer reads no pattern.
-    const std::string before = words.back();
+    // Options name no file; the installer reads no pattern (the word
+    // before read as the shell reads it: '-install' is -install).
+    const std::string before =
+        ValueOf(request, digest::ReadShellWord(request.dialect, words.back()));
     if (candidate.display.starts_with('-') || before == "-install" || before == "--install" ||
         request.word.starts_with("-install=") || request.word.starts_with("--install=")) {
       continue;
