@@ -467,7 +467,9 @@ TEST_F(ReadAheadTest, PathSwappedWithAPipeOrADeviceIsNeverOpenedAhead) {
     argv.push_back(name);
     tail += Line(contents, name);
   }
-  for (const auto& [other, watched] : others) {
+  for (const auto& names : others) {
+    // Named, not bound: the threads below capture them.
+    const std::string other = names.first, watched = names.second;
     SCOPED_TRACE(other);
     for (int run = 0; run < 30; ++run) {
       const std::string a = WriteCold("a", 2 << 20);
