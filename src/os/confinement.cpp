@@ -46,7 +46,7 @@ int Abi() {
 }
 
 // Every file-system right of `abi` but reading files and listing
-// directories, which no rule then gives back.
+// directories: those stay unhandled, and so allowed everywhere.
 std::uint64_t FileSystemRights(int abi) {
   std::uint64_t rights = kExecute | kWriteFile | kReadFile | kReadDir | kRemoveDir | kRemoveFile |
                          kMakeChar | kMakeDir | kMakeReg | kMakeSock | kMakeFifo | kMakeBlock |
