@@ -37,6 +37,7 @@ CursorWord::CursorWord(const CompletionRequest& request, std::string_view typed,
   if (!before_value) return;
   before_value_ = *before_value;
   begin_ = begin;
+  rest_open_escape_ = rest.open_escape;
   pieces_ = rest.pieces;
   for (WordPiece& piece : pieces_) {
     piece.begin += begin;
@@ -114,10 +115,12 @@ void CursorWord::KeepVerbatim(bool tilde_expands) {
 }
 
 // Where the verbatim text ends: before the first piece that is not
-// verbatim, its quote included.
+// verbatim, its quote included; a backslash that ends the word escapes
+// nothing yet, and the candidate replaces it.
 std::size_t CursorWord::VerbatimEnd() const {
   if (verbatim_ == 0) return begin_;
-  return verbatim_ == pieces_.size() ? typed_.size() : pieces_[verbatim_].begin;
+  if (verbatim_ < pieces_.size()) return pieces_[verbatim_].begin;
+  return typed_.size() - (rest_open_escape_ ? 1 : 0);
 }
 
 bool CursorWord::LengthensName(char next) const {

@@ -80,6 +80,7 @@ class CursorWord {
   std::string_view typed_;
   bool pattern_;
   std::size_t begin_ = 0;          // where the replaced text begins in `typed_`
+  bool rest_open_escape_ = false;  // the word ends in a backslash that escapes nothing yet
   std::string before_value_;       // what the text before it makes
   std::vector<WordPiece> pieces_;  // of the replaced text, offsets in `typed_`
   std::size_t verbatim_ = 0;       // pieces_[0, verbatim_) stay as typed
