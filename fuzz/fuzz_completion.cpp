@@ -138,25 +138,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        {"PATH", Directory() + "/bin"},
                        {"V", Directory() + "/d[1]"},
                        {"E", ""}};
+  // Whether every candidate of an answer reads back as its own file alone.
+  const auto each_names_its_file = [&](const CompletionAnswer& answer, bool& outside) {
+    for (const CompletionCandidate& candidate : answer.candidates) {
+      FUZZ_CHECK(!candidate.display.empty());
+      // Options name no file; the installer reads no pattern (the word
+      // before read as the shell reads it: '-install' is -install).
+      const std::string before =
+          ValueOf(request, digest::ReadShellWord(request.dialect, words.back()));
+      if (candidate.display.starts_with('-') || before == "-install" || before == "--install" ||
+          request.word.starts_with("-install=") || request.word.starts_with("--install=")) {
+        continue;
+      }
+      std::string value = ValueAfterInsertion(request, answer, candidate);
+      if (value.empty()) continue;
+      if (value.ends_with('/')) value.pop_back();
+      const std::string where =
+          digest::CleanPath(value.starts_with('/') ? value : Directory() + "/" + value);
+      outside = outside || !(where + "/").starts_with(Directory() + "/");
+      const std::vector<std::string> named = digest::GetFileList({value});
+      if (named.size() != 1 ||
+          std::string(digest::BaseName(named[0])) + (candidate.directory ? "/" : "") !=
+              candidate.display) {
+        return false;
+      }
+    }
+    return true;
+  };
   const CompletionAnswer answer = digest::Complete(request);
   FUZZ_CHECK(answer.action != CompletionAnswer::kElsewhere);
-  for (const CompletionCandidate& candidate : answer.candidates) {
-    FUZZ_CHECK(!candidate.display.empty());
-    // Options name no file; the installer reads no pattern (the word
-    // before read as the shell reads it: '-install' is -install).
-    const std::string before =
-        ValueOf(request, digest::ReadShellWord(request.dialect, words.back()));
-    if (candidate.display.starts_with('-') || before == "-install" || before == "--install" ||
-        request.word.starts_with("-install=") || request.word.starts_with("--install=")) {
-      continue;
-    }
-    std::string value = ValueAfterInsertion(request, answer, candidate);
-    if (value.empty()) continue;
-    if (value.ends_with('/')) value.pop_back();
-    const std::vector<std::string> named = digest::GetFileList({value});
-    FUZZ_CHECK(named.size() == 1);
-    FUZZ_CHECK(std::string(digest::BaseName(named[0])) + (candidate.directory ? "/" : "") ==
-               candidate.display);
-  }
+  bool outside = false;
+  if (each_names_its_file(answer, outside)) return 0;
+  // Outside this directory (/tmp, /bin) other programs make and remove names
+  // meanwhile: asked again, a true fault fails again.
+  FUZZ_CHECK(outside);
+  FUZZ_CHECK(each_names_its_file(digest::Complete(request), outside));
   return 0;
 }
