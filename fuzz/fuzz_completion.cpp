@@ -155,7 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (value.ends_with('/')) value.pop_back();
       const std::string where =
           digest::CleanPath(value.starts_with('/') ? value : Directory() + "/" + value);
-      outside = outside || !(where + "/").starts_with(Directory() + "/");
+      const bool inside = (where + "/").starts_with(Directory() + "/");
+      // Beside this directory, in the temporary directory, programs make
+      // and remove names all the time: nothing to hold a candidate to.
+      const std::string around = Directory().substr(0, Directory().rfind('/') + 1);
+      if (!inside && where.starts_with(around)) continue;
+      outside = outside || !inside;
       const std::vector<std::string> named = digest::GetFileList({value});
       if (named.size() != 1 ||
           std::string(digest::BaseName(named[0])) + (candidate.directory ? "/" : "") !=
@@ -169,8 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(answer.action != CompletionAnswer::kElsewhere);
   bool outside = false;
   if (each_names_its_file(answer, outside)) return 0;
-  // Outside this directory (/tmp, /bin) other programs make and remove names
-  // meanwhile: asked again, a true fault fails again.
+  // Outside this directory (/bin, say) names may come and go meanwhile
+  // (packages installed): asked again, a true fault fails again.
   FUZZ_CHECK(outside);
   FUZZ_CHECK(each_names_its_file(digest::Complete(request), outside));
   return 0;
