@@ -32,12 +32,6 @@ namespace {
 using testing::Invocation;
 using testing::Outcome;
 
-int LandlockAbi() {
-  const long abi =
-      syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
-  return abi < 0 ? 0 : static_cast<int>(abi);
-}
-
 // Each attempt, the ABI that brings the right that forbids it, and the
 // error it then fails with.
 struct Attempt {
@@ -69,8 +63,6 @@ class ConfinementTest : public ::testing::Test {
     port_ = ntohs(address.sin_port);
     dir_.MakeDir("scratch");
     dir_.WriteFile("a.txt", "abc");
-    abi_ = LandlockAbi();
-    std::printf("Landlock ABI %d\n", abi_);
   }
   void TearDown() override {
     if (listener_ >= 0) close(listener_);
@@ -102,9 +94,13 @@ class ConfinementTest : public ::testing::Test {
     return outcomes;
   }
 
-  // Every attempt failed as `abi` says it must (0: none is refused).
+  // Every attempt failed as `abi` says it must (0: none is refused; -1:
+  // the ABI the program itself saw).
   void ExpectConfinedTo(int abi, const std::string& run) {
     const std::map<std::string, int> outcomes = Report();
+    ASSERT_TRUE(outcomes.contains("abi")) << run << ": the probe did not report";
+    if (abi < 0) abi = std::min(outcomes.at("abi"), 6);
+    std::printf("%s: Landlock ABI %d\n", run.c_str(), outcomes.at("abi"));
     for (const Attempt& attempt : kAttempts) {
       SCOPED_TRACE(run + ": " + attempt.name + ", Landlock ABI " + std::to_string(abi));
       ASSERT_TRUE(outcomes.contains(attempt.name)) << "the probe did not report";
@@ -118,7 +114,6 @@ class ConfinementTest : public ::testing::Test {
   testing::TempDir dir_;
   int listener_ = -1;
   int port_ = 0;
-  int abi_ = 0;
 };
 
 TEST_F(ConfinementTest, DigestRunsAndTheBannerOnlyRead) {
@@ -138,7 +133,7 @@ TEST_F(ConfinementTest, DigestRunsAndTheBannerOnlyRead) {
       EXPECT_EQ(outcome.out, c.out) << c.what;
     }
     EXPECT_EQ(outcome.status, 0) << c.what;
-    ExpectConfinedTo(abi_, c.what);
+    ExpectConfinedTo(-1, c.what);
   }
 }
 
@@ -161,7 +156,7 @@ TEST_F(ConfinementTest, InstallerMakesItsLinksAndNothingElse) {
               testing::InodeOf(dir_ / "bin/digest"))
         << name;
   }
-  ExpectConfinedTo(abi_, "installer");
+  ExpectConfinedTo(-1, "installer");
 }
 
 // The completion engine, and its look-up of a user's home through the
@@ -176,7 +171,7 @@ TEST_F(ConfinementTest, CompletionEngineOnlyReads) {
   engine.working_directory = dir_.path();
   const Outcome files = testing::Run(Probed(engine));
   EXPECT_EQ(files.out, "complete\x1espace\x1ex\\\\\\[1\\].txt\x1e") << files.out;
-  ExpectConfinedTo(abi_, "completion engine");
+  ExpectConfinedTo(-1, "completion engine");
   // A user's home by name, looked up in the user database by the confined
   // engine: its dot files (a home holds at least a shell's), each one there.
   const passwd* user = getpwuid(geteuid());
@@ -229,7 +224,7 @@ TEST_F(ConfinementTest, RefusedLandlockChangesNoLine) {
     EXPECT_EQ(outcome.out, "900150983cd24fb0d6963f7d28e17f72  a.txt\n");
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.status, 0);
-    ExpectConfinedTo(confined ? std::min(abi_, 6) : 0, inject);
+    ExpectConfinedTo(confined ? -1 : 0, inject);
   }
 }
 

@@ -1,8 +1,9 @@
 // Loaded with LD_PRELOAD into the program under test: at the program's
 // first write to standard output, by which time the run has confined
 // itself, tries what a compromised run would and reports each outcome.
-//   DIGEST_PROBE_REPORT=F   the report, one "attempt errno" line each (0:
-//                           it worked), opened as the library is loaded
+//   DIGEST_PROBE_REPORT=F   the report: "abi N", the Landlock ABI it sees,
+//                           then one "attempt errno" line each (0: it
+//                           worked); opened as the library is loaded
 //   DIGEST_PROBE_SCRATCH=D  a directory holding a file "existing" to write,
 //                           truncate and link, and "to-rename" and
 //                           "to-remove"
@@ -16,6 +17,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +89,14 @@ int Connect() {
 }
 
 void Probe() {
+  // The Landlock ABI this process sees (where the tests themselves run
+  // under an emulator, theirs may differ): "abi N", 0 for none.
+  char line[32];
+  const long abi = syscall(SYS_landlock_create_ruleset, nullptr, 0, 1);
+  const int length = snprintf(line, sizeof line, "abi %ld\n", abi < 0 ? 0 : abi);
+  if (write(report, line, static_cast<size_t>(length)) < 0) {
+    // The test finds the line missing.
+  }
   int fd = open(In("created"), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   Report("create", fd);
   if (fd >= 0) close(fd);
