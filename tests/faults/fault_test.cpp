@@ -278,34 +278,28 @@ TEST_F(AllocationFailureTest, StandardInput) {
 }
 
 // An option error ends with status 2 and its message, whatever allocation
-// fails; the usage text too, where memory allows.
-TEST_F(AllocationFailureTest, OptionError) {
-  for (const char* option : {"-x", "-author=yes"}) {
-    const Invocation inv = testing::ProgramIn(dir_, {"digest", option});
+// fails; the usage text too, where memory allows. The usage text asked for
+// is whole with status 0, or cut short with 1.
+TEST_F(AllocationFailureTest, OptionErrorAndHelp) {
+  const struct {
+    const char* option;
+    int cut_status;
+  } cases[] = {{"-x", 2}, {"-author=yes", 2}, {"-h", 1}};
+  for (const auto& c : cases) {
+    const Invocation inv = testing::ProgramIn(dir_, {"digest", c.option});
     const std::string full = testing::Run(inv).err;
     ASSERT_TRUE(full.ends_with("-install string\n    \t\n")) << full;
+    // An error's message line comes first, whatever runs out after it.
+    const std::string message = c.cut_status == 2 ? full.substr(0, full.find('\n') + 1) : "";
     AtEveryAllocation([&] { return inv; },
                       [&](const Outcome& outcome, unsigned long k) {
                         EXPECT_TRUE(full.starts_with(outcome.err))
                             << "allocation " << k << ": " << outcome.err;
-                        EXPECT_TRUE(outcome.err.starts_with(full.substr(0, full.find('\n') + 1)))
+                        EXPECT_TRUE(outcome.err.starts_with(message))
                             << "allocation " << k << ": the message is missing";
                       },
-                      [&](const Outcome& outcome) { return outcome.err == full; }, 2);
+                      [&](const Outcome& outcome) { return outcome.err == full; }, c.cut_status);
   }
-}
-
-// The usage text asked for is whole with status 0, or cut short with 1.
-TEST_F(AllocationFailureTest, Help) {
-  const Invocation inv = testing::ProgramIn(dir_, {"digest", "-h"});
-  const std::string full = testing::Run(inv).err;
-  ASSERT_TRUE(full.ends_with("-install string\n    \t\n")) << full;
-  AtEveryAllocation([&] { return inv; },
-                    [&](const Outcome& outcome, unsigned long k) {
-                      EXPECT_TRUE(full.starts_with(outcome.err))
-                          << "allocation " << k << ": " << outcome.err;
-                    },
-                    [&](const Outcome& outcome) { return outcome.err == full; });
 }
 
 // Three directories, listed one after another: a listing that runs out of
