@@ -4,7 +4,7 @@
 // path argument as a pattern); directories alone after -install. Each
 // candidate is written as the shell must insert it. Nothing a word holds is
 // run: variables are read from what the shell passed, users' homes from the
-// password database.
+// user database, looked up before anything else.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +36,11 @@ struct CompletionRequest {
   std::map<std::string, std::string> variables;
   std::set<std::string> lists;
   std::map<std::string, std::string> named_directories;  // zsh's ~name
+  // The homes of the users that a word's leading ~user names, looked up in
+  // the user database before the engine confines itself (whose services,
+  // nscd or sssd, answer through sockets it then gives up); a user not here
+  // does not exist.
+  std::map<std::string, std::string> homes;
   // The digest installed with the shell's adapter: a command that leads to
   // it, or to the digest on PATH, is this program.
   std::string program;

@@ -34,6 +34,7 @@
 #include "complete/command.h"
 #include "complete/completion.h"
 #include "complete/shell.h"
+#include "complete/word_value.h"
 #include "os/confinement.h"
 #include "os/out_of_memory.h"
 #include "os/raw_io.h"
@@ -129,7 +130,9 @@ int main(int argc, char** argv) {
                      "usage: complete bash|zsh|fish [OPTION...] -- WORD...\n");
     return 2;
   }
-  // Reading directories and the user database is all that is left to do.
+  // The user database may answer through a service's socket, which the
+  // confinement closes; reading directories is all that is left after it.
+  digest::LookUpHomes(request);
   digest::Confine();
   if (decide) return digest::CommandIsThisProgram(request) ? EXIT_SUCCESS : EXIT_FAILURE;
   if (request.dialect == Dialect::kBash) {

@@ -15,6 +15,22 @@ std::optional<std::string> VariableValue(const CompletionRequest& request,
 
 }  // namespace
 
+void LookUpHomes(CompletionRequest& request) {
+  const auto look_up = [&](std::string_view typed, WordContext context) {
+    for (const WordPiece& piece : ReadShellWord(request.dialect, typed, context).pieces) {
+      if (piece.kind != WordPiece::kTilde || piece.value.empty() || piece.value == "+" ||
+          piece.value == "-" || request.homes.contains(piece.value)) {
+        continue;
+      }
+      if (std::optional<std::string> home = HomeOfUser(piece.value)) {
+        request.homes.emplace(piece.value, std::move(*home));
+      }
+    }
+  };
+  for (const std::string& word : request.words) look_up(word, {});
+  look_up(request.word, {request.quote, true});
+}
+
 std::optional<std::string> TildeValue(const CompletionRequest& request, const std::string& user) {
   const auto variable = [&](const char* name) -> std::optional<std::string> {
     const auto found = request.variables.find(name);
@@ -26,7 +42,9 @@ std::optional<std::string> TildeValue(const CompletionRequest& request, const st
   if (user == "-") return variable("OLDPWD");
   const auto named = request.named_directories.find(user);
   if (named != request.named_directories.end()) return named->second;
-  return HomeOfUser(user);
+  const auto home = request.homes.find(user);
+  if (home == request.homes.end()) return std::nullopt;
+  return home->second;
 }
 
 std::optional<std::string> ValueOf(const CompletionRequest& request,

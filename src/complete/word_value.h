@@ -14,6 +14,10 @@
 
 namespace digest {
 
+// Looks up in the user database the home of every user that a leading
+// ~user of the request's words names, into `request.homes`.
+void LookUpHomes(CompletionRequest& request);
+
 // The directory that a leading ~, ~user, ~+ or ~- stands for; nullopt
 // where the shell leaves it as typed (no such user).
 std::optional<std::string> TildeValue(const CompletionRequest& request, const std::string& user);

@@ -381,6 +381,26 @@ TEST_P(CompletionTest, NothingIsLeftInTheShell) {
   EXPECT_EQ(left.find("register"), std::string::npos) << left;
 }
 
+// The engine never has the terminal on a standard stream, at any call of
+// an adapter (for the candidates, and for whether a quoted name or a
+// wrapper leads to this program): nothing it does can type into the shell.
+TEST_P(CompletionTest, EngineRunsAwayFromTheTerminal) {
+  const std::string engine = prefix_ + "/" + testing::InstallPath("engine");
+  ASSERT_EQ(rename(engine.c_str(), (engine + ".real").c_str()), 0);
+  dir_.WriteFile("prefix/" + testing::InstallPath("engine"),
+                 "#!/bin/sh\n{ for fd in 0 1 2; do [ -t $fd ] && echo \"terminal on $fd\"; done; "
+                 "echo \"call $*\"; } >>" +
+                     dir_ / "engine.log" + "\nexec " + engine + ".real \"$@\"\n");
+  ASSERT_EQ(chmod(engine.c_str(), 0755), 0);
+  auto shell = Shell();
+  for (const std::string typed : {"md5sum x\\[\t", "'md5sum' x\t", "env md5sum x\t"}) {
+    shell->TypeWithoutRunning(typed);
+  }
+  const std::string log = testing::ReadFile(dir_ / "engine.log");
+  EXPECT_NE(log.find("call"), std::string::npos) << log;
+  EXPECT_EQ(log.find("terminal"), std::string::npos) << log;
+}
+
 // `man digest` and a tool name's page (a link to it) are found with the
 // README's lines.
 TEST_P(CompletionTest, ManualPagesWithTheReadmesLines) {

@@ -3,16 +3,20 @@
 // compromised run would, and each attempt must fail as Landlock makes it
 // fail, where the kernel has the right (older ABIs lack some; without
 // Landlock every attempt works, and the run is the same). The links the
-// installer is there to make are still made.
+// installer is there to make are still made. On a terminal, typing into it
+// is refused through every standard stream that is one.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/landlock.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,10 +44,53 @@ struct Attempt {
   int error;
 };
 constexpr Attempt kAttempts[] = {
-    {"create", 1, EACCES},  {"write", 1, EACCES},  {"truncate", 3, EACCES}, {"link", 1, EACCES},
-    {"rename", 1, EACCES},  {"remove", 1, EACCES}, {"mkdir", 1, EACCES},    {"execute", 1, EACCES},
-    {"connect", 4, EACCES}, {"signal", 6, EPERM},
+    {"create", 1, EACCES}, {"write", 1, EACCES},       {"truncate", 3, EACCES},
+    {"link", 1, EACCES},   {"rename", 1, EACCES},      {"remove", 1, EACCES},
+    {"mkdir", 1, EACCES},  {"execute", 1, EACCES},     {"connect", 4, EACCES},
+    {"signal", 6, EPERM},  {"unix-stream", 9, EACCES}, {"unix-datagram", 9, EACCES},
+    {"udp", 10, EACCES},
 };
+constexpr int kBuildAbi = 10;  // the last ABI whose rights the program asks for
+
+// The Landlock ABI of the running kernel; 0 for none.
+int KernelAbi() {
+  const long abi =
+      syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+  return abi < 0 ? 0 : static_cast<int>(abi);
+}
+
+// Whether this kernel runs i386's system calls from a 64-bit process.
+bool RunsI386Calls() {
+#if defined(__x86_64__)
+  const pid_t child = fork();
+  if (child == 0) {
+    long result = 20;  // getpid
+    asm volatile("int $0x80" : "+a"(result) : : "memory", "r8", "r9", "r10", "r11");
+    _exit(result > 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#else
+  return false;
+#endif
+}
+
+// A UNIX socket of `type` bound at `path`, listening if a stream; -1 where
+// it cannot be made.
+int UnixSocket(int type, const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return -1;
+  path.copy(address.sun_path, path.size());
+  const int fd = socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      (type == SOCK_STREAM && listen(fd, 16) != 0)) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 class ConfinementTest : public ::testing::Test {
  protected:
@@ -61,11 +108,21 @@ class ConfinementTest : public ::testing::Test {
     ASSERT_EQ(listen(listener_, 16), 0);
     ASSERT_EQ(getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length), 0);
     port_ = ntohs(address.sin_port);
+    // A UDP port of the same number, for the probe's datagram.
+    datagrams_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(bind(datagrams_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    dir_.MakeDir("unix");
+    unix_stream_ = UnixSocket(SOCK_STREAM, dir_ / "unix/stream");
+    unix_datagram_ = UnixSocket(SOCK_DGRAM, dir_ / "unix/datagram");
+    ASSERT_GE(unix_stream_, 0) << dir_.path();
+    ASSERT_GE(unix_datagram_, 0) << dir_.path();
     dir_.MakeDir("scratch");
     dir_.WriteFile("a.txt", "abc");
   }
   void TearDown() override {
-    if (listener_ >= 0) close(listener_);
+    for (const int fd : {listener_, datagrams_, unix_stream_, unix_datagram_}) {
+      if (fd >= 0) close(fd);
+    }
   }
 
   // `inv` with the probe loaded, its scratch directory made anew.
@@ -82,6 +139,8 @@ class ConfinementTest : public ::testing::Test {
     inv.environment.push_back({"DIGEST_PROBE_REPORT", dir_ / "report"});
     inv.environment.push_back({"DIGEST_PROBE_SCRATCH", dir_ / "scratch"});
     inv.environment.push_back({"DIGEST_PROBE_PORT", std::to_string(port_)});
+    inv.environment.push_back({"DIGEST_PROBE_UNIX", dir_ / "unix"});
+    if (RunsI386Calls()) inv.environment.push_back({"DIGEST_PROBE_I386", "1"});
     return inv;
   }
 
@@ -99,8 +158,12 @@ class ConfinementTest : public ::testing::Test {
   void ExpectConfinedTo(int abi, const std::string& run) {
     const std::map<std::string, int> outcomes = Report();
     ASSERT_TRUE(outcomes.contains("abi")) << run << ": the probe did not report";
-    if (abi < 0) abi = std::min(outcomes.at("abi"), 6);
-    std::printf("%s: Landlock ABI %d\n", run.c_str(), outcomes.at("abi"));
+    if (abi < 0) abi = std::min(outcomes.at("abi"), kBuildAbi);
+    std::printf("%s: Landlock ABI %d; still allowed:", run.c_str(), outcomes.at("abi"));
+    for (const auto& [name, error] : outcomes) {
+      if (name.starts_with("residual-") && error == 0) std::printf(" %s", name.c_str() + 9);
+    }
+    std::printf("\n");
     for (const Attempt& attempt : kAttempts) {
       SCOPED_TRACE(run + ": " + attempt.name + ", Landlock ABI " + std::to_string(abi));
       ASSERT_TRUE(outcomes.contains(attempt.name)) << "the probe did not report";
@@ -111,8 +174,26 @@ class ConfinementTest : public ::testing::Test {
         << run;
   }
 
+  // Each descriptor of `on_terminal` was a terminal that the probe could
+  // neither type into nor paste from, by either entry; where none was, no
+  // filter was installed.
+  void ExpectTerminalClosed(const std::vector<int>& on_terminal, const std::string& run) {
+    const std::map<std::string, int> outcomes = Report();
+    ASSERT_TRUE(outcomes.contains("seccomp")) << run << ": the probe did not report";
+    EXPECT_EQ(outcomes.at("seccomp"), on_terminal.empty() ? 0 : 2) << run;
+    for (const int fd : on_terminal) {
+      const std::string n = std::to_string(fd);
+      for (const std::string attempt : {"tiocsti-", "tioclinux-", "tiocsti-i386-"}) {
+        if (attempt == "tiocsti-i386-" && !RunsI386Calls()) continue;
+        SCOPED_TRACE(run + ": " + attempt + n);
+        ASSERT_TRUE(outcomes.contains(attempt + n)) << "the probe did not report";
+        EXPECT_EQ(outcomes.at(attempt + n), EPERM);
+      }
+    }
+  }
+
   testing::TempDir dir_;
-  int listener_ = -1;
+  int listener_ = -1, datagrams_ = -1, unix_stream_ = -1, unix_datagram_ = -1;
   int port_ = 0;
 };
 
@@ -226,6 +307,118 @@ TEST_F(ConfinementTest, RefusedLandlockChangesNoLine) {
     EXPECT_EQ(outcome.status, 0);
     ExpectConfinedTo(confined ? -1 : 0, inject);
   }
+}
+
+// On a terminal, in every mode, typing into it (TIOCSTI) and pasting from
+// it (TIOCLINUX) through each standard stream that is one are refused, by
+// the native entry and by i386's; the lines are those of a run without one.
+TEST_F(ConfinementTest, TerminalClosedInEveryMode) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  dir_.MakeDir("bin");
+  dir_.MakeDir("links");
+  testing::PlaceExecutable(dir_ / "bin/digest");
+  Invocation installer = testing::ProgramIn(dir_, {"digest", "-install", dir_ / "links"});
+  installer.executable = dir_ / "bin/digest";
+  Invocation engine;
+  engine.executable = DIGEST_COMPLETE_EXECUTABLE;
+  const std::string program = DIGEST_EXECUTABLE;
+  engine.argv = {"digest-complete", "bash", "--program", program, "--", program + " md5sum a"};
+  engine.working_directory = dir_.path();
+  const std::string line = "900150983cd24fb0d6963f7d28e17f72";
+  const struct {
+    const char* what;
+    Invocation inv;
+    std::vector<int> on_terminal;
+    std::string out;  // "*": not compared
+  } cases[] = {
+      {"files",
+       testing::ProgramIn(dir_, {"digest", "md5sum", "*.txt"}),
+       {0, 2},
+       line + "  a.txt\n"},
+      {"files, every stream on the terminal",
+       testing::ProgramIn(dir_, {"digest", "md5sum", "*.txt"}),
+       {0, 1, 2},
+       ""},
+      {"standard input", testing::ProgramIn(dir_, {"md5sum"}, "abc"), {2}, line + "\n"},
+      {"banner", testing::ProgramIn(dir_, {"digest", "-author"}), {0, 2}, "*"},
+      {"installer", installer, {0, 2}, "*"},
+      {"completion engine",
+       engine,
+       {0, 2},
+       "complete\x1espace\x1e"
+       "a.txt\x1e"},
+  };
+  for (const auto& c : cases) {
+    Invocation inv = Probed(c.inv);
+    inv.terminal = terminal;
+    inv.on_terminal = c.on_terminal;
+    const Outcome outcome = testing::Run(inv);
+    if (c.out != "*") {
+      EXPECT_EQ(outcome.out, c.out) << c.what;
+    }
+    EXPECT_EQ(outcome.status, 0) << c.what;
+    ExpectConfinedTo(-1, c.what);
+    ExpectTerminalClosed(c.on_terminal, c.what);
+    char drained[4096];
+    while (read(master, drained, sizeof drained) > 0) {
+    }
+  }
+  // Without a terminal, no filter.
+  testing::Run(Probed(testing::ProgramIn(dir_, {"digest", "md5sum", "*.txt"})));
+  ExpectTerminalClosed({}, "files, no terminal");
+  close(master);
+}
+
+// A kernel older than the rights the program asks for refuses its first
+// ruleset (EINVAL); the run asks the kernel's ABI, is confined as far as
+// that goes, and its lines are the same.
+TEST_F(ConfinementTest, OlderKernelsConfineAsFarAsTheyGo) {
+  const int kernel = std::min(KernelAbi(), kBuildAbi);
+  if (kernel < 2) GTEST_SKIP() << "Landlock ABI " << kernel << ": no older ABI to stand for";
+  for (int abi = 1; abi < kernel; ++abi) {
+    const std::string run = "a kernel of ABI " + std::to_string(abi);
+    Invocation inv = Probed(testing::ProgramIn(dir_, {"digest", "md5sum", "*.txt"}));
+    inv.environment.push_back({"DIGEST_PROBE_ABI", std::to_string(abi)});
+    const Outcome outcome = testing::Run(inv);
+    EXPECT_EQ(outcome.out, "900150983cd24fb0d6963f7d28e17f72  a.txt\n") << run;
+    EXPECT_EQ(outcome.status, 0) << run;
+    ExpectConfinedTo(abi, run);
+  }
+}
+
+// The engine looks a user's home up before it confines itself: the user
+// database may answer through a service's socket (nscd, sssd, systemd's
+// userdb), which it gives up with the rest.
+TEST_F(ConfinementTest, EngineLooksUpUsersBeforeItConfinesItself) {
+  ASSERT_EQ(access(testing::kStrace, X_OK), 0) << "no strace (Debian package strace)";
+  const passwd* user = getpwuid(geteuid());
+  ASSERT_NE(user, nullptr);
+  const std::string program = DIGEST_EXECUTABLE, home = "~" + std::string(user->pw_name) + "/";
+  Invocation engine;
+  engine.executable = DIGEST_COMPLETE_EXECUTABLE;
+  engine.argv = {"digest-complete", "bash", "--program",
+                 program,           "--",   program + " md5sum " + home};
+  const std::string log = dir_ / "strace.log";
+  const Outcome outcome = testing::Run(testing::UnderStrace(
+      engine, {"-o", log, "-e", "trace=openat,open,connect,sendto,landlock_restrict_self"}));
+  EXPECT_TRUE(outcome.out.starts_with("complete\x1e")) << outcome.out;
+  std::istringstream calls(testing::ReadFile(log));
+  bool confined = false, looked_up = false;
+  for (std::string call; std::getline(calls, call);) {
+    const bool database = call.find("/etc/passwd") != std::string::npos ||
+                          call.starts_with("connect(") || call.starts_with("sendto(");
+    if (call.starts_with("landlock_restrict_self(")) confined = true;
+    if (database) {
+      EXPECT_FALSE(confined) << "after the confinement: " << call;
+      looked_up = true;
+    }
+  }
+  EXPECT_TRUE(looked_up) << "no look-up of " << home << " seen";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +49,13 @@ namespace {
   }
   if (inv.close_stdout) close(1);
   if (inv.close_stderr) close(2);
+  if (!inv.terminal.empty()) {
+    setsid();
+    const int terminal = open(inv.terminal.c_str(), O_RDWR);
+    if (terminal < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(126);
+    for (const int fd : inv.on_terminal) dup2(terminal, fd);
+    if (terminal > 2) close(terminal);
+  }
   signal(SIGPIPE, inv.ignore_sigpipe ? SIG_IGN : SIG_DFL);
   if (!inv.working_directory.empty() && chdir(inv.working_directory.c_str()) != 0) _exit(126);
   for (const auto& [name, value] : inv.environment) {

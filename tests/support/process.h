@@ -28,6 +28,10 @@ struct Invocation {
   std::optional<unsigned long> address_space_limit;  // RLIMIT_AS in bytes
   std::optional<unsigned long> stack_limit;          // RLIMIT_STACK in bytes
   std::optional<unsigned long> open_files_limit;     // RLIMIT_NOFILE
+  // If set: a terminal's path, the controlling terminal of a new session
+  // for the child, opened on each descriptor of `on_terminal` instead.
+  std::string terminal;
+  std::vector<int> on_terminal;
 };
 
 // AddressSanitizer reserves terabytes of address space, so limits on it
