@@ -25,11 +25,11 @@ std::optional<std::string> AbsolutePath(std::string_view path) {
 
 }  // namespace
 
-void InstallShortcut(std::string_view directory) {
+bool InstallShortcut(std::string_view directory) {
   const std::optional<std::string> executable = ExecutablePath();
-  if (!executable) return;
+  if (!executable) return false;
   std::optional<std::string> install_directory = AbsolutePath(directory);
-  if (!install_directory || !IsDirectory(*install_directory)) return;
+  if (!install_directory || !IsDirectory(*install_directory)) return true;
   if (!install_directory->ends_with('/')) *install_directory += '/';
   // From here on the run makes its links and reads; nothing else.
   const std::string_view name = BaseName(*executable);
@@ -44,6 +44,7 @@ void InstallShortcut(std::string_view directory) {
     WriteAll(kStandardOutput, {"为 ", link, "\t<<===>>\t", *executable,
                                made ? " 创建了硬链接\n" : " 创建链接错误\n"});
   }
+  return true;
 }
 
 }  // namespace digest

@@ -10,7 +10,9 @@ namespace digest {
 // line per name saying whether its link was made. A relative directory is
 // taken from the working directory; the directory is cleaned lexically. Prints
 // nothing when the executable's path or the working directory is unknown, or
-// `directory` is not a directory.
-void InstallShortcut(std::string_view directory);
+// `directory` is not a directory. Returns false where the executable's path
+// cannot be read (no /proc): a link must lead to the running file itself,
+// and no name it was started under says which file that is.
+bool InstallShortcut(std::string_view directory);
 
 }  // namespace digest

@@ -1,5 +1,6 @@
 #include "main/dispatch.h"
 
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,41 +19,40 @@
 
 namespace digest {
 
-void Dispatch(const Options& options) {
+int Dispatch(const Options& options, std::string_view program_name) {
   // The installer gives up what it does not need once it knows where it
   // links; every other run only reads, from before it reads anything.
   if (options.author || options.install.empty()) Confine();
   if (options.author) {
     AuthorInformation();
-    return;
+    return EXIT_SUCCESS;
   }
-  if (!options.install.empty()) {
-    InstallShortcut(options.install);
-    return;
-  }
+  if (!options.install.empty())
+    return InstallShortcut(options.install) ? EXIT_SUCCESS : EXIT_FAILURE;
 
   std::span<const char* const> rest = options.remaining;
-  std::optional<Tool> tool = FindTool(GetFileName());
+  std::optional<Tool> tool = FindTool(GetFileName(program_name));
   if (!tool) {
-    if (rest.empty()) return;
+    if (rest.empty()) return EXIT_SUCCESS;
     tool = FindTool(rest.front());
-    if (!tool) return;
+    if (!tool) return EXIT_SUCCESS;
     rest = rest.subspan(1);
   }
   const std::vector<std::string> paths(rest.begin(), rest.end());
 
   if (paths.empty()) {
     PrintStdinDigest(*tool);
-    return;
+    return EXIT_SUCCESS;
   }
   const std::vector<std::string> files = GetFileList(paths);
-  if (files.empty()) return;
+  if (files.empty()) return EXIT_SUCCESS;
   // One digest context serves every file of the run.
   Hasher hasher(tool->algorithm, tool->digest_length);
   ReadAhead reader(files);
   for (std::size_t turn = 0; turn < files.size(); ++turn) {
     FileHash(hasher, files[turn], turn, reader);
   }
+  return EXIT_SUCCESS;
 }
 
 }  // namespace digest

@@ -5,9 +5,9 @@
 
 namespace digest {
 
-std::string GetFileName() {
-  const std::string path = ExecutablePath().value_or("");
-  return std::string(ToolNameOf(path));
+std::string GetFileName(std::string_view program_name) {
+  const std::optional<std::string> path = ExecutablePath();
+  return std::string(ToolNameOf(path ? std::string_view(*path) : program_name));
 }
 
 }  // namespace digest

@@ -25,6 +25,5 @@ int main(int argc, char** argv) {
   }
   digest::SetOutOfMemoryExitStatus(EXIT_FAILURE);
   digest::OpenMissingStandardStreams();
-  digest::Dispatch(parsed.options);
-  return EXIT_SUCCESS;
+  return digest::Dispatch(parsed.options, program_name);
 }

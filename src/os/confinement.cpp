@@ -185,7 +185,14 @@ void CloseTerminal() {
     BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
   const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
-  ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0);
+  // A filter turns on the speculative-store-bypass mitigation unless told
+  // not to, which costs every run on a terminal tens of microseconds and
+  // guards nothing here: no code of another's runs in this process.
+  if (::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_SPEC_ALLOW, &filter) ==
+      0) {
+    return;
+  }
+  ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter);  // before Linux 4.17
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "os/read_hints.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -72,6 +74,25 @@ std::optional<std::uint64_t> ReadNumber(const char* path) {
   return number;
 }
 
+// /proc/self/fd, reached once and checked to be procfs: its entries open the
+// very files this process holds, where anything else mounted on /proc (a
+// tmpfs) could lead a reopen to any file, a named pipe included. -1 where
+// it is missing or is not procfs.
+int OwnDescriptors() {
+  static const UniqueFd directory = [] {
+    UniqueFd reached(
+        RetryInterrupted([] { return ::open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+    struct statfs system;
+    if (reached.get() >= 0 &&
+        (RetryInterrupted([&] { return ::fstatfs(reached.get(), &system); }) != 0 ||
+         system.f_type != PROC_SUPER_MAGIC)) {
+      reached.Reset(-1);
+    }
+    return reached;
+  }();
+  return directory.get();
+}
+
 }  // namespace
 
 std::optional<HintStatus> StatusForHints(int fd) {
@@ -123,15 +144,18 @@ std::optional<std::uint64_t> HintStartOfFile(const std::string& path, std::uint6
   // ahead. O_PATH reaches what the path leads to without opening it; what
   // it holds cannot change its type, however the path changes meanwhile,
   // and /proc opens that same file again for reading.
+  const int descriptors = OwnDescriptors();
+  if (descriptors < 0) return std::nullopt;
   const UniqueFd reached(
       RetryInterrupted([&] { return ::open(path.c_str(), O_PATH | O_CLOEXEC); }));
   if (reached.get() < 0) return std::nullopt;
   const std::optional<struct statx> status = HintStatusAt(reached.get(), "", AT_EMPTY_PATH);
   if (!status || !S_ISREG(status->stx_mode)) return std::nullopt;
-  char again[48];
-  Joined(again, {"/proc/self/fd/", static_cast<std::uint64_t>(reached.get())});
-  const UniqueFd file(RetryInterrupted(
-      [&] { return ::open(again, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_LARGEFILE); }));
+  char again[24];
+  Joined(again, {static_cast<std::uint64_t>(reached.get())});
+  const UniqueFd file(RetryInterrupted([&] {
+    return ::openat(descriptors, again, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_LARGEFILE);
+  }));
   if (file.get() < 0) return std::nullopt;
   const std::uint64_t end = std::min<std::uint64_t>(length, status->stx_size);
   for (std::uint64_t offset = 0; offset < end; offset += step) {

@@ -47,9 +47,10 @@ void HintWillNeed(int fd, std::uint64_t offset, std::uint64_t length);
 // leads to, in requests of `step` bytes. Nothing but a regular file is ever
 // opened, whatever `path` becomes meanwhile: the path is reached without
 // being opened, the type checked on what was reached, and that same file
-// opened for the requests alone, without waiting or taking a terminal, and
-// closed at once. Returns the file's size; nullopt when it is no regular
-// file or the request could not be made.
+// opened again through /proc/self/fd for the requests alone, without
+// waiting or taking a terminal, and closed at once; where /proc is not
+// procfs, or is missing, there is no hint. Returns the file's size; nullopt
+// when it is no regular file or the request could not be made.
 std::optional<std::uint64_t> HintStartOfFile(const std::string& path, std::uint64_t length,
                                              std::uint64_t step);
 

@@ -104,10 +104,12 @@ class SystemCallFaultTest : public ::testing::Test {
 
   // Runs `make()` once under strace to learn its calls and its undisturbed
   // outcome, then once per call, occurrence and error with that one call
-  // failing; `check` judges each, `reset` runs before every run.
+  // failing; `check` judges each, `reset` runs before every run. A failure
+  // of the call `fatal` (but an interruption) ends the run with status 1
+  // and no line.
   void AtEveryCall(
       const std::string& scenario, const std::function<Invocation()>& make, const Check& check,
-      const std::function<void()>& reset = [] {}) {
+      const std::function<void()>& reset = [] {}, const std::string& fatal = "") {
     const std::string log = dir_ / "calls.log";
     reset();
     const Outcome whole = testing::Run(testing::UnderStrace(make(), {"-o", log}));
@@ -131,6 +133,12 @@ class SystemCallFaultTest : public ::testing::Test {
         // Out of memory where going on would lose a line ends the run
         // with status 1 (an option error keeps its 2); any failure that
         // the run gets past leaves it as it was.
+        if (call.name == fatal && error != EINTR) {
+          EXPECT_EQ(faulty.out, "");
+          EXPECT_EQ(faulty.err, "");
+          EXPECT_EQ(faulty.status, 1);
+          continue;
+        }
         const int cut_status = whole.status == 2 ? 2 : 1;
         const bool cut = error == ENOMEM && !call.hint && faulty.status == cut_status;
         if (error == EINTR || call.hint || (error == ENOMEM && !cut)) {
@@ -281,7 +289,8 @@ TEST_F(SystemCallFaultTest, Installer) {
         }
         EXPECT_TRUE(IsSubsequenceOfLines(faulty.out, either)) << faulty.out;
       },
-      reset);
+      // Without its own path it has nothing to link to.
+      reset, "readlink");
 }
 
 // An option error ends with status 2 whatever fails, and with its message

@@ -1,6 +1,7 @@
 // Which tool a run uses: the executable's own name first, then the first
 // argument; and when the run ends without a word.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -70,6 +71,47 @@ TEST_F(DispatchTest, NoToolMeansSilence) {
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.status, 0);
   }
+}
+
+// Without /proc (a chroot, a minimal container) the executable's path
+// cannot be read: the tool's name comes from the name the run was started
+// under, by the same rule; the installer, which must link to the running
+// file itself, links nothing and ends with status 1, saying nothing.
+TEST_F(DispatchTest, WithoutProcTheNameStartedUnderChooses) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs over /proc needs root";
+  if (testing::ProgramEmulated()) GTEST_SKIP() << "qemu-user answers /proc/self/exe itself";
+  dir_.WriteFile("a.txt", "abc");
+  dir_.MakeDir("links");
+  const std::string sha256 = AnswersFor("sha256sum").abc;
+  const struct {
+    std::vector<std::string> argv;
+    bool with_proc;
+    std::string out;
+    int status;
+  } cases[] = {
+      {{"sha256sum", "a.txt"}, false, sha256 + "  a.txt\n", 0},
+      {{"sha256sum"}, false, sha256 + "\n", 0},
+      {{"/opt/tools/sha256sum.exe"}, false, sha256 + "\n", 0},
+      {{"digest", "sha256sum", "a.txt"}, false, sha256 + "  a.txt\n", 0},
+      {{"digest"}, false, "", 0},
+      {{"digest", "-install", dir_ / "links"}, false, "", 1},
+      // With /proc, the file's own name ("digest") chooses.
+      {{"/opt/tools/sha256sum.exe"}, true, "", 0},
+  };
+  for (const auto& c : cases) {
+    const std::string what = ::testing::PrintToString(c.argv);
+    testing::Invocation inv;
+    inv.argv = c.argv;
+    inv.input = "abc";
+    inv.working_directory = dir_.path();
+    inv.without_proc = !c.with_proc;
+    const Outcome outcome = testing::Run(inv);
+    if (outcome.status == testing::kNoMount) GTEST_SKIP() << "no tmpfs could be mounted on /proc";
+    EXPECT_EQ(outcome.out, c.out) << what;
+    EXPECT_EQ(outcome.err, "") << what;
+    EXPECT_EQ(outcome.status, c.status) << what;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "links"));
 }
 
 // The executable's path is read whole whatever its length: from a path

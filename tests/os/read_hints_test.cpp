@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 
 #include "os/raw_io.h"
 #include "support/page_cache.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace digest {
@@ -86,11 +88,13 @@ int OpenDescriptors() {
   return count;
 }
 
-// Whatever a hint finds, it keeps no descriptor: read-ahead would otherwise
-// stop, silently, once they run out.
+// Whatever a hint finds, it keeps no descriptor but the one of
+// /proc/self/fd that the first hint opens for the run: read-ahead would
+// otherwise stop, silently, once they run out.
 TEST_F(ReadHintsTest, HintsLeaveNoDescriptorOpen) {
   dir_.MakeDir("dir");
   ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  HintStartOfFile(dir_ / "file", 4096, 4096);
   const int before = OpenDescriptors();
   for (int i = 0; i < 100; ++i) {
     for (const char* name : {"file", "dir", "fifo", "missing"}) {
@@ -148,6 +152,33 @@ TEST_F(ReadHintsTest, SwappedPathNeverOpensAPipeOrADevice) {
                 RENAME_EXCHANGE);
     }
   }
+}
+
+// Where /proc is not procfs (here a tmpfs whose self/fd/N all lead to a
+// named pipe), no hint reopens a file through it: the pipe is never opened,
+// while files not in memory are digested as ever.
+TEST_F(ReadHintsTest, NoReopenThroughAProcThatIsNotProcfs) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs over /proc needs root";
+  if (testing::ProgramEmulated()) GTEST_SKIP() << "qemu-user needs the real /proc";
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  std::vector<std::string> argv = {"md5sum"};
+  for (const char* name : {"b1", "b2", "b3", "b4"}) {
+    dir_.WriteFile(name, std::string(64 << 10, 'y'));
+    ASSERT_TRUE(testing::EvictFromPageCache(dir_ / name));
+    argv.push_back(name);
+  }
+  const int events = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(events, 0);
+  ASSERT_GE(inotify_add_watch(events, (dir_ / "fifo").c_str(), IN_OPEN), 0);
+  testing::Invocation inv = testing::ProgramIn(dir_, argv);
+  inv.proc_fds_to = dir_ / "fifo";
+  const testing::Outcome outcome = testing::Run(inv);
+  if (outcome.status == testing::kNoMount) GTEST_SKIP() << "no tmpfs could be mounted on /proc";
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 4) << outcome.out;
+  char buffer[4096];
+  EXPECT_LT(read(events, buffer, sizeof buffer), 0) << "a hint opened the pipe";
+  close(events);
 }
 
 // What the kernel reads ahead for a reader to the end: twice the device's

@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,23 @@
 
 namespace digest::testing {
 namespace {
+
+// A tmpfs on /proc in a mount namespace of the child's own, empty or with
+// self/fd/N leading to `fds_to`.
+void ReplaceProc(const std::string& fds_to) {
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0) {
+    _exit(kNoMount);
+  }
+  if (fds_to.empty()) return;
+  if (mkdir("/proc/self", 0755) != 0 || mkdir("/proc/self/fd", 0755) != 0) _exit(kNoMount);
+  for (int fd = 0; fd < 256; ++fd) {
+    if (symlink(fds_to.c_str(), ("/proc/self/fd/" + std::to_string(fd)).c_str()) != 0) {
+      _exit(kNoMount);
+    }
+  }
+}
 
 [[noreturn]] void ExecChild(const Invocation& inv, int in_pipe[2], int out_pipe[2], int err_pipe[2],
                             int broken_pipe) {
@@ -56,6 +76,7 @@ namespace {
     for (const int fd : inv.on_terminal) dup2(terminal, fd);
     if (terminal > 2) close(terminal);
   }
+  if (inv.without_proc || !inv.proc_fds_to.empty()) ReplaceProc(inv.proc_fds_to);
   signal(SIGPIPE, inv.ignore_sigpipe ? SIG_IGN : SIG_DFL);
   if (!inv.working_directory.empty() && chdir(inv.working_directory.c_str()) != 0) _exit(126);
   for (const auto& [name, value] : inv.environment) {

@@ -32,7 +32,16 @@ struct Invocation {
   // for the child, opened on each descriptor of `on_terminal` instead.
   std::string terminal;
   std::vector<int> on_terminal;
+  // If set, the child sees a tmpfs on /proc, in a mount namespace of its
+  // own: an empty one (no /proc), or with `proc_fds_to` set, one whose
+  // self/fd/0 to self/fd/255 are symbolic links to that path. Root only: the
+  // child exits with kNoMount where it cannot mount.
+  bool without_proc = false;
+  std::string proc_fds_to;
 };
+
+// The exit status of a child that could not have its /proc replaced.
+inline constexpr int kNoMount = 125;
 
 // AddressSanitizer reserves terabytes of address space, so limits on it
 // cannot be tested in such a build.
