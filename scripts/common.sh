@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The Debian packages each kind of work needs, beyond those of building.
 packages_build=(g++ cmake ninja-build libssl-dev)
 packages_test=(libgtest-dev python3-cryptography-vectors coreutils python3 groff-base bash
-  bash-completion zsh fish clang-format strace man-db)
+  bash-completion zsh fish clang-format-19 strace man-db)
 packages_fuzz=(clang libclang-rt-dev)
 packages_libcxx=(clang libc++-dev libc++abi-dev googletest)
 packages_emulate=(qemu-user qemu-user-binfmt)

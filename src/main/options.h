@@ -27,8 +27,8 @@ struct OptionSpec {
   } kind;
   bool takes_directory;  // its value names a directory
   // Where its value goes: `flag` for a boolean, `text` for a string.
-  bool Options::*flag = nullptr;
-  std::string_view Options::*text = nullptr;
+  bool Options::* flag = nullptr;
+  std::string_view Options::* text = nullptr;
 };
 inline constexpr OptionSpec kOptionTable[] = {
     {"author", OptionSpec::kBoolean, false, &Options::author, nullptr},
