@@ -6,7 +6,9 @@
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The Debian packages each kind of work needs, beyond those of building.
-packages_build=(g++ cmake ninja-build libssl-dev)
+# Debian 13's libcrypto.a holds zlib's and zstd's calls: its static link
+# needs their libraries too (CMakeLists.txt reads which from libcrypto.pc).
+packages_build=(g++ cmake ninja-build libssl-dev zlib1g-dev libzstd-dev)
 packages_test=(libgtest-dev python3-cryptography-vectors coreutils python3 groff-base bash
   bash-completion zsh fish clang-format-19 strace man-db)
 packages_fuzz=(clang libclang-rt-dev)

@@ -49,8 +49,10 @@ class EngineTest : public ::testing::Test {
           "home/x[1].txt", "home/w[1]/x[1].txt", "#notes"}) {
       dir_.WriteFile(file, file);
     }
-    testing::PlaceExecutable(dir_ / "bin/md5sum");
+    // The program as the adapters name it, and a tool name linked to it: a
+    // copy where the build tree lies on another file system (a tmpfs /tmp).
     testing::PlaceExecutable(dir_ / "bin/digest");
+    ASSERT_EQ(link((dir_ / "bin/digest").c_str(), (dir_ / "bin/md5sum").c_str()), 0);
     ASSERT_EQ(getcwd(previous_, sizeof previous_), previous_);
     ASSERT_EQ(chdir(dir_.path().c_str()), 0);
   }
@@ -65,7 +67,7 @@ class EngineTest : public ::testing::Test {
     request.words = words;
     request.replaced = c.replaced == kWholeWord ? request.word.size() : c.replaced;
     request.quote = c.quote;
-    request.program = DIGEST_EXECUTABLE;
+    request.program = dir_ / "bin/digest";
     request.variables = Environment();
     return request;
   }
@@ -339,7 +341,7 @@ TEST_F(EngineTest, NothingIsRunAndOtherProgramsAreLeftAlone) {
 // A symbolic link named after a tool selects no tool (Linux resolves it):
 // after it come tool names, as after digest. bash's second TAB lists names.
 TEST_F(EngineTest, ToolNamesAfterALinkAndNamesWhenListing) {
-  ASSERT_EQ(symlink(DIGEST_EXECUTABLE, (dir_ / "bin/sha1sum").c_str()), 0);
+  ASSERT_EQ(symlink((dir_ / "bin/digest").c_str(), (dir_ / "bin/sha1sum").c_str()), 0);
   CompletionRequest request = Request({Dialect::kBash, "bin/sha1sum sha3sum51", {}});
   CompletionAnswer answer = Complete(request);
   ASSERT_EQ(answer.candidates.size(), 1u);
@@ -359,8 +361,9 @@ TEST(EngineProgramTest, AnswersInEachShellsLayout) {
   dir.MakeDir("sub");
   dir.WriteFile("x[1]", "");
   const testing::TempDir elsewhere;
-  testing::PlaceExecutable(elsewhere / "md5sum");
-  const std::string md5sum = elsewhere / "md5sum";
+  testing::PlaceExecutable(elsewhere / "digest");
+  const std::string md5sum = elsewhere / "md5sum", program = elsewhere / "digest";
+  ASSERT_EQ(link(program.c_str(), md5sum.c_str()), 0);
   const auto run = [&](std::vector<std::string> arguments) {
     testing::Invocation engine;
     engine.executable = DIGEST_COMPLETE_EXECUTABLE;
@@ -369,7 +372,6 @@ TEST(EngineProgramTest, AnswersInEachShellsLayout) {
     engine.working_directory = dir.path();
     return testing::Run(engine);
   };
-  const std::string program = DIGEST_EXECUTABLE;
   using namespace std::string_literals;
   EXPECT_EQ(run({"bash", "--program", program, "--replaced", "", "--", md5sum + " "}).out,
             "complete\x1espace\x1esub/\x1ex\\\\\\[1\\]\x1e"s);

@@ -599,7 +599,9 @@ TEST_F(ReadAheadTest, StandardInputFromAFile) {
   const Tool sha256 = *FindTool("sha256sum");
   EXPECT_EQ(testing::Run(inv).out,
             testing::StrHash(sha256, testing::TrimWhiteSpace(contents)) + "\n");
-  ASSERT_TRUE(testing::EvictFromPageCache(dir_ / "in"));
+  if (!testing::EvictFromPageCache(dir_ / "in")) {
+    GTEST_SKIP() << "the page cache keeps the files here (tmpfs?)";
+  }
   Invocation skipped = inv;
   skipped.executable = "/bin/sh";
   skipped.argv = {"sh", "-c", "dd bs=1000 skip=1 count=0 2>/dev/null; exec \"$0\" sha256sum",

@@ -72,6 +72,31 @@ std::string FindOnPath(const std::string& name) {
   return "";
 }
 
+// Where the control sequence that begins with the ESC at `at` ends; npos
+// where `text` stops first. CSI (ESC [ ... final), OSC and the other
+// strings (ESC ] ... BEL or ESC \\), a charset choice (ESC ( B), and the
+// two-byte ones (ESC =, ESC >).
+std::size_t SequenceEnd(const std::string& text, std::size_t at) {
+  constexpr std::size_t kOpen = std::string::npos;
+  if (at + 1 >= text.size()) return kOpen;
+  const char kind = text[at + 1];
+  if (kind == '[') {
+    for (std::size_t i = at + 2; i < text.size(); ++i) {
+      if (text[i] >= 0x40 && text[i] <= 0x7e) return i + 1;
+    }
+    return kOpen;
+  }
+  if (kind == ']' || kind == 'P' || kind == '_' || kind == '^') {
+    for (std::size_t i = at + 2; i < text.size(); ++i) {
+      if (text[i] == '\a') return i + 1;
+      if (text[i] == '\x1b') return i + 1 < text.size() ? i + 2 : kOpen;
+    }
+    return kOpen;
+  }
+  if (kind >= 0x20 && kind <= 0x2f) return at + 2 < text.size() ? at + 3 : kOpen;
+  return at + 2;
+}
+
 }  // namespace
 
 const char* InteractiveShell::Name(Kind kind) { return TraitsOf(kind).name; }
@@ -133,17 +158,24 @@ bool InteractiveShell::ReadUntil(const std::string& marker, std::size_t from, in
     char buffer[4096];
     const ssize_t got = read(terminal_, buffer, sizeof buffer);
     if (got == 0 || (got < 0 && errno != EINTR)) return false;  // the shell is gone
-    for (ssize_t i = 0; i < got; ++i) {
-      if (buffer[i] != '\r') shown_ += buffer[i];
-    }
-    // Even on a dumb terminal zsh and fish switch bracketed paste on and
-    // off around each command line: "ESC [ ? 2004 h" and "... l".
-    for (const char* sequence : {"\x1b[?2004h", "\x1b[?2004l"}) {
-      for (std::size_t at; (at = shown_.find(sequence, from)) != std::string::npos;) {
-        shown_.erase(at, 8);
-      }
-    }
+    pending_.append(buffer, static_cast<std::size_t>(got));
+    Take();
   }
+}
+
+void InteractiveShell::Take() {
+  std::size_t i = 0;
+  while (i < pending_.size()) {
+    if (pending_[i] == '\x1b') {
+      const std::size_t end = SequenceEnd(pending_, i);
+      if (end == std::string::npos) break;  // the rest comes with the next read
+      i = end;
+      continue;
+    }
+    if (pending_[i] != '\r') shown_ += pending_[i];
+    ++i;
+  }
+  pending_.erase(0, i);
 }
 
 InteractiveShell::Typed InteractiveShell::Type(const std::string& keys, int seconds) {

@@ -45,14 +45,19 @@ class InteractiveShell {
 
  private:
   // Reads until `marker` has appeared after `from`; false at the deadline,
-  // or where a continuation prompt comes first. "\r" and the switching of
-  // bracketed paste are left out of what it keeps.
+  // or where a continuation prompt comes first.
   bool ReadUntil(const std::string& marker, std::size_t from, int seconds);
+  // Moves what was read into `shown_`, less "\r" and the terminal's control
+  // sequences, which the shells write even to a dumb terminal (bracketed
+  // paste; fish 4's OSC 133 marks, title, keyboard protocols); a sequence
+  // not yet whole waits for the next read.
+  void Take();
 
   Kind kind_;
   int terminal_ = -1;
   pid_t pid_ = -1;
   std::string shown_;
+  std::string pending_;  // read, not yet taken
 };
 
 }  // namespace digest::testing

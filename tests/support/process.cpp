@@ -24,8 +24,11 @@ namespace {
 // A tmpfs on /proc in a mount namespace of the child's own, empty or with
 // self/fd/N leading to `fds_to`.
 void ReplaceProc(const std::string& fds_to) {
+  // Private, so that the mount stays in this namespace; in a chroot "/" may
+  // be no mount point, and /proc's own mount is enough.
   if (unshare(CLONE_NEWNS) != 0 ||
-      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 &&
+       mount(nullptr, "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ||
       mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0) {
     _exit(kNoMount);
   }
