@@ -10,6 +10,17 @@ include(${CMAKE_CURRENT_LIST_DIR}/architectures.cmake)
 digest_architectures_where(unfortified fortify no)
 list(JOIN unfortified " " DIGEST_UNFORTIFIED_ARCHITECTURES)
 
+# dpkg knows Static-Built-Using since 1.21.3; the lintian of Debian 12 does
+# not yet (Debian 13's does, and then finds an override of it unused).
+set(DIGEST_LINTIAN_UNKNOWN_FIELD "")
+set(lintian_fields /usr/share/lintian/data/fields/binary-fields)
+if(EXISTS ${lintian_fields})
+  file(STRINGS ${lintian_fields} lintian_knows REGEX "^Static-Built-Using$")
+endif()
+if(NOT lintian_knows)
+  set(DIGEST_LINTIAN_UNKNOWN_FIELD "${PROJECT_NAME}: unknown-field Static-Built-Using")
+endif()
+
 set(debian_dir ${CMAKE_CURRENT_BINARY_DIR}/debian)
 configure_file(cmake/debian/control.in ${debian_dir}/control.in @ONLY)
 configure_file(cmake/debian/lintian-overrides.in ${debian_dir}/lintian-overrides @ONLY)

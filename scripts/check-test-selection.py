@@ -17,12 +17,13 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Labels of the test programs (tests/CMakeLists.txt); every other program
 # has none, so every lane runs it.
 LABELS = {"completion_test": {"terminal"}, "debian_package_test": {"package"},
-          "slow_test": {"slow"}}
+          "installed_package_test": {"installed", "terminal"}, "slow_test": {"slow"}}
 
 # The labels each lane leaves out (README: "Tests, fuzzers and benchmarks").
 # The cross lanes leave out the shells typed under an emulator and the
 # package (built and checked apart); the 32-bit ones run the slow tests too.
-EXCLUDED = {"release": set(), "release-quick": {"slow", "package"}, "sanitize": set(),
+EXCLUDED = {"release": set(), "release-quick": {"slow", "package"}, "debian13": {"slow"},
+            "sanitize": set(),
             "clang-libc++": {"slow", "package"}, "fuzz": set(),
             "cross-x86_64-baseline": {"slow", "package", "terminal"},
             "cross-amd64": {"slow", "package", "terminal"},

@@ -26,38 +26,6 @@ namespace {
 using testing::InteractiveShell;
 using Kind = InteractiveShell::Kind;
 
-constexpr char kBashCompletion[] = "/usr/share/bash-completion/bash_completion";
-
-// The lines that the README gives for a shell's start-up file, in the block
-// after the line that names that file, for an install into `prefix`
-// instead of /usr/local.
-std::string ReadmeLines(Kind kind, const std::string& prefix) {
-  const std::string file = kind == Kind::kBash  ? "In `~/.bashrc`"
-                           : kind == Kind::kZsh ? "In `~/.zshrc`"
-                                                : "In `~/.config/fish/config.fish`";
-  std::istringstream readme(testing::ReadFile(DIGEST_SOURCE_DIR "/README.md"));
-  std::string lines;
-  bool in_block = false, seen = false;
-  for (std::string line; std::getline(readme, line);) {
-    if (line.starts_with(file)) {
-      seen = true;
-      continue;
-    }
-    if (!seen) continue;
-    if (line.starts_with("    ")) {
-      in_block = true;
-      for (std::size_t at; (at = line.find("/usr/local")) != std::string::npos;) {
-        line.replace(at, 10, prefix);
-      }
-      lines += line.substr(4) + "\n";
-    } else if (in_block && !line.empty()) {
-      break;
-    }
-  }
-  EXPECT_TRUE(in_block) << "no lines for " << InteractiveShell::Name(kind) << " in README.md";
-  return lines;
-}
-
 // The digest lines among what the terminal showed.
 std::vector<std::string> DigestLines(const std::string& shown) {
   std::vector<std::string> lines;
@@ -98,8 +66,8 @@ class CompletionTest : public ::testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
     if (GetParam() == Kind::kBash) {
-      ASSERT_EQ(access(kBashCompletion, R_OK), 0)
-          << "no " << kBashCompletion << " (Debian package bash-completion)";
+      ASSERT_EQ(access(testing::kBashCompletion, R_OK), 0)
+          << "no " << testing::kBashCompletion << " (Debian package bash-completion)";
     }
     const testing::Outcome installed = testing::CmakeInstall(prefix_);
     ASSERT_EQ(installed.status, 0) << installed.err;
@@ -133,8 +101,8 @@ class CompletionTest : public ::testing::TestWithParam<Kind> {
   std::unique_ptr<InteractiveShell> Shell(const std::string& more = "",
                                           const std::string& locale = "C.UTF-8") {
     std::string lines = PathFirst(prefix_ + "/bin") + "\n";
-    if (GetParam() == Kind::kBash) lines += std::string("source ") + kBashCompletion + "\n";
-    lines += ReadmeLines(GetParam(), prefix_) + more;
+    if (GetParam() == Kind::kBash) lines += std::string("source ") + testing::kBashCompletion + "\n";
+    lines += testing::ReadmeLines(GetParam(), prefix_) + more;
     return std::make_unique<InteractiveShell>(
         GetParam(), dir_ / "home", dir_ / "work", lines,
         std::vector<std::pair<std::string, std::string>>{{"LC_ALL", locale}});
