@@ -1,7 +1,7 @@
 # Reads cmake/architectures.txt, the table of architectures.
 
 set(DIGEST_ARCHITECTURE_COLUMNS
-    debian triplet multiarch processor qemu bits libraries fortify loader packages)
+    debian triplet multiarch processor qemu bits libraries fortify release loader packages)
 
 # digest_architecture(ARCH PREFIX): sets PREFIX_<COLUMN> (PREFIX_TRIPLET,
 # PREFIX_QEMU...) to ARCH's row; a fatal error when there is none.

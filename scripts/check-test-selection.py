@@ -17,7 +17,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Labels of the test programs (tests/CMakeLists.txt); every other program
 # has none, so every lane runs it.
 LABELS = {"completion_test": {"terminal"}, "debian_package_test": {"package"},
-          "installed_package_test": {"installed", "terminal"}, "slow_test": {"slow"}}
+          "installed_package_test": {"terminal"}, "slow_test": {"slow"}}
 
 # The labels each lane leaves out (README: "Tests, fuzzers and benchmarks").
 # The cross lanes leave out the shells typed under an emulator and the
@@ -30,7 +30,8 @@ EXCLUDED = {"release": set(), "release-quick": {"slow", "package"}, "debian13": 
             "cross-arm64": {"slow", "package", "terminal"},
             "cross-armhf": {"package", "terminal"}, "cross-i386": {"package", "terminal"},
             "cross-ppc64el": {"slow", "package", "terminal"},
-            "cross-s390x": {"slow", "package", "terminal"}}
+            "cross-s390x": {"slow", "package", "terminal"},
+            "cross-riscv64": {"slow", "package", "terminal"}}
 
 
 def main():

@@ -23,13 +23,21 @@ packages_package=(dpkg-dev lintian git)
 # "host" the loader that tells the kernel runs them itself and the packages
 # of those libraries.
 declare -A arch_triplet=() arch_qemu=() arch_bits=() arch_libraries=() arch_loader=()
-declare -A arch_packages=()
+declare -A arch_packages=() arch_release=()
 read_architectures() {
-  local arch triplet multiarch processor qemu bits libraries fortify loader packages
-  while read -r arch triplet multiarch processor qemu bits libraries fortify loader packages; do
+  local arch triplet multiarch processor qemu bits libraries fortify release loader packages
+  while read -r arch triplet multiarch processor qemu bits libraries fortify release loader packages; do
     arch_triplet[$arch]=$triplet arch_qemu[$arch]=$qemu arch_bits[$arch]=$bits
     arch_libraries[$arch]=$libraries arch_loader[$arch]=$loader arch_packages[$arch]=${packages//,/ }
+    arch_release[$arch]=$release
   done < <(grep -v '^#' "$root/cmake/architectures.txt")
+}
+
+# The Debian release of this machine (12, 13...); 0 where it cannot tell.
+debian_release() {
+  local version
+  version="$(sed -n 's/^VERSION_ID="\{0,1\}\([0-9]*\).*/\1/p' /etc/os-release 2>/dev/null)"
+  echo "${version:-0}"
 }
 read_architectures
 
@@ -143,7 +151,8 @@ binfmt_i386() {
 }
 
 # cross_sysroot ARCH: prints the directory that holds ARCH's libssl-dev,
-# libssl3 and libgtest-dev, unpacked (build/cross/ARCH/sysroot), and
+# libssl3 (libssl3t64 on Debian 13), libgtest-dev, and the zlib and zstd
+# that Debian 13's static libcrypto needs, unpacked (build/cross/ARCH/sysroot), and
 # its libc6 as a package tree with its control files (.../libc6), which
 # dpkg-shlibdeps reads. Fetched through apt state of our own, so that the
 # machine's apt needs no foreign architecture (libssl-dev is Multi-Arch
@@ -157,8 +166,12 @@ cross_sysroot() {
     local apt=(apt-get -q -o "Dir::State::Lists=$dir/apt/lists" -o "Dir::Cache=$dir/apt/cache"
       -o "APT::Architectures::=$arch" -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
     "${apt[@]}" update >/dev/null
-    (cd "$dir/debs" && "${apt[@]}" download "libssl-dev:$arch" "libssl3:$arch" "libgtest-dev:$arch" \
-      "libc6:$arch" >/dev/null)
+    # Debian 13 names the library for its 64-bit time_t: libssl3t64.
+    local ssl=libssl3t64
+    apt-cache -o "Dir::State::Lists=$dir/apt/lists" -o "Dir::Cache=$dir/apt/cache" \
+      -o "APT::Architectures::=$arch" show "$ssl:$arch" >/dev/null 2>&1 || ssl=libssl3
+    (cd "$dir/debs" && "${apt[@]}" download "libssl-dev:$arch" "$ssl:$arch" "libgtest-dev:$arch" \
+      "zlib1g-dev:$arch" "libzstd-dev:$arch" "libc6:$arch" >/dev/null)
     for deb in "$dir"/debs/*.deb; do
       case "$deb" in
         */libc6_*) dpkg-deb -R "$deb" "$dir/libc6" ;;
@@ -168,4 +181,73 @@ cross_sysroot() {
     touch "$dir/sysroot/.complete"
   fi
   echo "$dir/sysroot"
+}
+
+# debian13_root: makes the Debian 13 ("trixie") root build/debian13/root with
+# mmdebstrap, from the Debian archive that apt uses here, with the packages
+# every lane needs, where it is missing, a week old, or made for other
+# packages; prints its path. The cross lanes of architectures that Debian
+# 12 lacks run in it too.
+debian13_root() {
+  local mirror lane="$root/build/debian13" base="$root/build/debian13/root" wanted
+  mirror="$(sed -n 's/^URIs: *\(http[^ ]*debian\)\/*$/\1/p' /etc/apt/sources.list.d/*.sources \
+    2>/dev/null | head -n 1)"
+  [ -n "$mirror" ] || mirror="$(sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\(http[^ ]*debian\)\/* .*/\2/p' \
+    /etc/apt/sources.list 2>/dev/null | head -n 1)"
+  [ -n "$mirror" ] || mirror=http://deb.debian.org/debian
+  local packages=("${packages_build[@]}" "${packages_test[@]}" "${packages_package[@]}" mount)
+  wanted="trixie $mirror ${packages[*]}"
+  if [ ! -f "$lane/made" ] || [ "$(cat "$lane/made")" != "$wanted" ] ||
+    [ -n "$(find "$lane/made" -mtime +6)" ]; then
+    echo "debian13: making the Debian 13 root from $mirror" >&2
+    rm -rf "$base" "$lane/made"
+    mkdir -p "$lane"
+    mmdebstrap --quiet --variant=apt --include="$(IFS=,; echo "${packages[*]}")" trixie "$base" \
+      "$mirror" >&2
+    printf '%s' "$wanted" >"$lane/made"
+  fi
+  echo "$base"
+}
+
+# in_debian13 COMMAND...: runs COMMAND as root in the Debian 13 root, from
+# /src, which holds this checkout's files as git sees them (over the last
+# run's, whose build trees stay, so that only what changed is built again),
+# in a mount namespace of its own: the root's /proc, /sys, /dev and a tmpfs
+# /tmp, as on Debian 13, go when it ends; TMPDIR is /var/tmp, on the disk,
+# so that the tests' files can leave the page cache. SOURCE_DATE_EPOCH is this
+# checkout's last commit's time: the copy is no git checkout.
+in_debian13() {
+  local base epoch
+  base="$(debian13_root)"
+  epoch="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}"
+  mkdir -p "$base/src"
+  find "$base/src" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
+  (cd "$root" && git ls-files -z --cached --others --exclude-standard |
+    tar --null -T - -cf - | tar -C "$base/src" -xf -)
+  unshare --mount --fork bash -euo pipefail -c '
+    base=$1 epoch=$2
+    shift 2
+    mount --make-rprivate /
+    mount --bind "$base" "$base"
+    mount -t proc proc "$base/proc"
+    mount --rbind /sys "$base/sys"
+    mount --rbind /dev "$base/dev"
+    mount -t tmpfs tmpfs "$base/tmp"
+    cp /etc/resolv.conf "$base/etc/resolv.conf"
+    exec chroot "$base" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+      LANG=C.UTF-8 TMPDIR=/var/tmp SOURCE_DATE_EPOCH="$epoch" bash -c "cd /src && \"\$@\"" bash "$@"
+  ' bash "$base" "$epoch" "$@"
+}
+
+# can_enter_debian13: true where in_debian13 can run (root, and mmdebstrap
+# installed or installable); otherwise false, saying why on stderr.
+can_enter_debian13() {
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "making and entering a Debian 13 root needs root" >&2
+    return 1
+  fi
+  if ! (need_packages mmdebstrap) >/dev/null 2>&1; then
+    echo "no mmdebstrap to be had (Debian package mmdebstrap)" >&2
+    return 1
+  fi
 }

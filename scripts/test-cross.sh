@@ -13,6 +13,10 @@
 # emulator's ways instead of the program's skip, each saying why.
 #   scripts/test-cross.sh                # every lane
 #   scripts/test-cross.sh s390x i386     # those
+# An architecture that this machine's Debian lacks (riscv64 before Debian
+# 13: cmake/architectures.txt, column release) has its lane run in
+# scripts/test-debian13.sh's Debian 13 root, whose apt has its cross
+# compiler and libraries.
 # Needs root (or sudo) once per boot, to register qemu with binfmt_misc.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -22,6 +26,23 @@ if [ ${#lanes[@]} -eq 0 ]; then
   mapfile -t lanes < <(cross_architectures)
   [ "$(uname -m)" = x86_64 ] && lanes+=(x86_64-baseline)
 fi
+
+# The lanes of architectures that this machine's Debian lacks (riscv64 on
+# Debian 12) run in the Debian 13 root, after the others.
+release="$(debian_release)" later=()
+for lane in "${lanes[@]}"; do
+  if [ "$release" -gt 0 ] && [ "$release" -lt "${arch_release[$lane]:-0}" ]; then
+    if ! why="$(can_enter_debian13 2>&1)"; then
+      echo "error: Debian $release has no $lane; its lane runs in a Debian 13 root: $why" >&2
+      exit 1
+    fi
+    later+=("$lane")
+  fi
+done
+for lane in "${later[@]}"; do
+  for i in "${!lanes[@]}"; do [ "${lanes[i]}" != "$lane" ] || unset 'lanes[i]'; done
+done
+lanes=("${lanes[@]}")
 
 packages=("${packages_build[@]}" "${packages_emulate[@]}" python3-cryptography-vectors)
 for lane in "${lanes[@]}"; do
@@ -57,3 +78,7 @@ for lane in "${lanes[@]}"; do
   fi
   echo "== $lane: $((SECONDS - start)) s" >&2
 done
+if ((${#later[@]})); then
+  echo "== ${later[*]}: in the Debian 13 root" >&2
+  in_debian13 scripts/test-cross.sh "${later[@]}"
+fi

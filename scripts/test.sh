@@ -14,13 +14,14 @@
 #   sanitize        the whole suite again under AddressSanitizer and
 #                   UndefinedBehaviorSanitizer, where any report fails it;
 #   clang-libc++    the suite built by clang with its own standard library;
-#   debian13        the suite but the slow tests in a Debian 13 root, then the
-#                   package installed there and typed at in the three
-#                   shells (scripts/test-debian13.sh; skipped, saying why,
-#                   where it cannot run);
 #   cross-ARCH      the suite for every other architecture Debian releases
 #                   and for x86-64 without BMI1 and BMI2, under qemu-user,
-#                   with each architecture's package (scripts/test-cross.sh).
+#                   with each architecture's package (scripts/test-cross.sh);
+#   debian13        the suite but the slow tests in a Debian 13 root, then the
+#                   package installed there and typed at in the three
+#                   shells, and each other architecture's package installed
+#                   and run (scripts/test-debian13.sh; skipped, saying why,
+#                   where it cannot run).
 #   scripts/test.sh           # all of it
 #   scripts/test.sh --quick   # formatting and release, without the tests
 #                             # labelled "slow" (inputs of GiB) or "package"
@@ -70,9 +71,9 @@ lane sanitize
 step clang-libc++
 lane clang-libc++
 
-step debian13
-scripts/test-debian13.sh
-
 step "other architectures under qemu-user"
 scripts/test-cross.sh
+
+step debian13
+scripts/test-debian13.sh
 step ""

@@ -36,7 +36,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(OPENSSL_ROOT_DIR ${DIGEST_CROSS_SYSROOT}/usr)
+# The multiarch directory too: CMake 3.31's FindOpenSSL searches only the
+# directories given here once any is given, each as it is and with lib/.
+set(OPENSSL_ROOT_DIR ${DIGEST_CROSS_SYSROOT}/usr ${DIGEST_CROSS_SYSROOT}/usr/lib/${target_MULTIARCH})
 # OpenSSL's configuration header is per architecture, in Debian's multiarch
 # include directory.
 set(CMAKE_CXX_FLAGS_INIT "-isystem ${DIGEST_CROSS_SYSROOT}/usr/include/${target_MULTIARCH}")

@@ -101,7 +101,8 @@ class CompletionTest : public ::testing::TestWithParam<Kind> {
   std::unique_ptr<InteractiveShell> Shell(const std::string& more = "",
                                           const std::string& locale = "C.UTF-8") {
     std::string lines = PathFirst(prefix_ + "/bin") + "\n";
-    if (GetParam() == Kind::kBash) lines += std::string("source ") + testing::kBashCompletion + "\n";
+    if (GetParam() == Kind::kBash)
+      lines += std::string("source ") + testing::kBashCompletion + "\n";
     lines += testing::ReadmeLines(GetParam(), prefix_) + more;
     return std::make_unique<InteractiveShell>(
         GetParam(), dir_ / "home", dir_ / "work", lines,

@@ -448,7 +448,8 @@ TEST_F(ReadAheadTest, DeviceIsOpenedOnlyAtItsTurn) {
 // read-ahead.
 TEST_F(ReadAheadTest, PathSwappedWithAPipeOrADeviceIsNeverOpenedAhead) {
   if (testing::ProgramEmulated()) {
-    GTEST_SKIP() << "qemu-user 7.2 has no preadv2: the program reads nothing ahead";
+    GTEST_SKIP() << "under qemu-user, which may lack preadv2 (7.2 does), the program may read "
+                    "nothing ahead";
   }
   const std::string contents = "the regular file";
   dir_.WriteFile("file", contents);
@@ -539,8 +540,8 @@ TEST_F(ReadAheadTest, FewDescriptorsLoseNoLine) {
 // holds the program until the change is made.
 TEST_F(ReadAheadTest, FileChangedAfterItWasReadAheadIsTakenAsItIsAtItsTurn) {
   if (testing::ProgramEmulated()) {
-    GTEST_SKIP() << "qemu-user 7.2 has no preadv2: the program cannot tell that a read would "
-                    "wait, and reads nothing ahead";
+    GTEST_SKIP() << "under qemu-user, which may lack preadv2 (7.2 does), the program cannot "
+                    "tell that a read would wait, and may read nothing ahead";
   }
   const std::string replaced = "what is there at its turn";
   const struct {

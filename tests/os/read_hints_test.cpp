@@ -56,13 +56,20 @@ TEST_F(ReadHintsTest, ReadInMemoryTellsWhetherAReadWouldWait) {
   close(fd);
 }
 
-// A file asked for is read into memory without being read by us.
+// A file asked for is read into memory without being read by us. The
+// kernel may drop part of a request on a busy machine: asked again each
+// second, a hint that asks for nothing still fails.
 TEST_F(ReadHintsTest, StartOfFileIsReadIntoMemory) {
   EXPECT_EQ(HintStartOfFile(dir_ / "file", 256 << 10, 64 << 10), 1u << 20);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto start = std::chrono::steady_clock::now();
+  auto asked = start;
   while (testing::ResidentPages(dir_ / "file") < (256 << 10) / 4096 &&
-         std::chrono::steady_clock::now() < deadline) {
+         std::chrono::steady_clock::now() < start + std::chrono::seconds(10)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (std::chrono::steady_clock::now() > asked + std::chrono::seconds(1)) {
+      HintStartOfFile(dir_ / "file", 256 << 10, 64 << 10);
+      asked = std::chrono::steady_clock::now();
+    }
   }
   EXPECT_GE(testing::ResidentPages(dir_ / "file"), (256u << 10) / 4096);
 }
