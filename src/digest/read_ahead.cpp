@@ -63,7 +63,8 @@ void ReadAhead::Waited(std::uint64_t nanoseconds) {
 // The read that may not wait: its count, kWaits where it would have had to
 // (or cannot tell) and the read is still to be made, nullopt where it failed.
 std::optional<std::size_t> ReadAhead::Probe(void* buffer, std::size_t size) {
-  const ReadInMemory ready = calls_.ReadIfInMemory(file_.fd, buffer, size);
+  const ReadInMemory ready = Refuses() ? ReadInMemory{ReadInMemory::kNotSupported}
+                                       : calls_.ReadIfInMemory(file_.fd, buffer, size);
   switch (ready.outcome) {
     case ReadInMemory::kRead:
       // On trial, once it has begun, every read is a probe.
@@ -72,6 +73,11 @@ std::optional<std::size_t> ReadAhead::Probe(void* buffer, std::size_t size) {
       return ready.count;
     case ReadInMemory::kFailed: return std::nullopt;
     case ReadInMemory::kNotSupported:
+      if (const std::optional<bool> held = Held(size)) {
+        if (!*held) break;  // as a read that would wait
+        if (state_ == State::kWarm) until_probe_ = kProbeInterval;
+        return kWaits;
+      }
       if (state_ == State::kWarm) state_ = State::kUntold;
       carrier_ = Carrier::kKernel;  // a cold file that cannot tell: the kernel's
       return kWaits;
@@ -91,6 +97,26 @@ std::optional<std::size_t> ReadAhead::Probe(void* buffer, std::size_t size) {
   return kWaits;
 }
 
+// Where a read that may not wait is refused (overlayfs, an old kernel):
+// whether the next `size` bytes of a regular file are in memory, as its
+// pages tell; nullopt where they cannot. Once they can, the files of that
+// device are not asked the other way again.
+std::optional<bool> ReadAhead::Held(std::size_t size) {
+  if (file_.kind != OpenFile::kRegular) return std::nullopt;
+  const std::optional<std::uint64_t> at =
+      file_.position ? *file_.position + read_ : calls_.Position(file_.fd);
+  if (!at) return std::nullopt;
+  const std::uint64_t left = file_.size > *at ? file_.size - *at : 0;
+  const std::optional<bool> held =
+      calls_.InMemory(file_.fd, *at, std::min<std::uint64_t>(size, left));
+  if (held) refused_device_ = file_.device;
+  return held;
+}
+
+bool ReadAhead::Refuses() const {
+  return file_.kind == OpenFile::kRegular && refused_device_ == file_.device;
+}
+
 void ReadAhead::Count(std::size_t bytes) {
   read_ += bytes;
   until_probe_ -= std::min<std::uint64_t>(until_probe_, bytes);
@@ -106,7 +132,11 @@ void ReadAhead::StartAsking() {
   PlanTheRest();
   if (position_ && size_ - *position_ > ReadAheadPlan::kStep) {
     calls_.Sequential(file_.fd);
-    carrier_ = KernelCarries(file_.device) ? Carrier::kKernel : Carrier::kTrial;
+    // A trial times reads that may not wait: where those are refused, and
+    // each look at the pages costs three calls, the plan's requests.
+    carrier_ = KernelCarries(file_.device) ? Carrier::kKernel
+               : Refuses()                 ? Carrier::kPlan
+                                           : Carrier::kTrial;
     waited_ = 0;
     if (carrier_ == Carrier::kTrial) trial_start_ = calls_.Nanoseconds();
     // This read has waited already: the next look is an interval on.

@@ -27,14 +27,14 @@ struct OpenFile {
 // Reads the files of a list, one at its turn, or a single stream, under one
 // rule. While what is read comes from memory, reads are all it does: the
 // first read of a file, and one in each probe interval after it, takes
-// only what is in memory already. Once one would have had to wait, the
-// kernel is asked, from then on, to read ahead of the reads: through the
-// rest of a regular file (the kernel's own read-ahead where the device's
-// goes far, or while its reads wait little; ReadAheadPlan's requests
-// otherwise) and into
-// the regular
-// files that follow it in the list. A pipe whose read would wait lets its
-// writer run further ahead, and asks for nothing else.
+// only what is in memory already (where such a read is refused, as on
+// overlayfs, a look at the pages it would read tells instead). Once one
+// would have had to wait, the kernel is asked, from then on, to read ahead
+// of the reads: through the rest of a regular file (the kernel's own
+// read-ahead where the device's goes far, or while its reads wait little;
+// ReadAheadPlan's requests otherwise) and into the regular files that
+// follow it in the list. A pipe whose read would wait lets its writer run
+// further ahead, and asks for nothing else.
 // These requests decide nothing: each file is opened and read at its turn,
 // whatever became of it meanwhile, and a request that fails changes nothing.
 class ReadAhead {
@@ -83,6 +83,8 @@ class ReadAhead {
   // Probe's count where the read is still to be made.
   static constexpr std::size_t kWaits = static_cast<std::size_t>(-1);
   std::optional<std::size_t> Probe(void* buffer, std::size_t size);
+  std::optional<bool> Held(std::size_t size);
+  bool Refuses() const;
   void Count(std::size_t bytes);
   void Waited(std::uint64_t nanoseconds);
   void StartAsking();
@@ -108,6 +110,9 @@ class ReadAhead {
   std::uint64_t waited_ = 0;
   // The last device looked at, and whether the kernel carries its files.
   std::optional<std::pair<std::uint64_t, bool>> device_;
+  // A device whose files refuse a read that may not wait, but whose pages
+  // can be looked at.
+  std::optional<std::uint64_t> refused_device_;
 };
 
 }  // namespace digest

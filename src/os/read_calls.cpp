@@ -15,6 +15,9 @@ class SystemCalls final : public ReadCalls {
   ReadInMemory ReadIfInMemory(int fd, void* buffer, std::size_t size) override {
     return ReadSomeInMemory(fd, buffer, size);
   }
+  std::optional<bool> InMemory(int fd, std::uint64_t offset, std::uint64_t length) override {
+    return InMemoryForHints(fd, offset, length);
+  }
   std::optional<std::uint64_t> Position(int fd) override { return PositionForHints(fd); }
   std::optional<std::uint64_t> SequentialReadAhead(std::uint64_t device) override {
     return SequentialReadAheadOf(device);

@@ -19,8 +19,10 @@ class ReadCalls {
   // ReadSome and ReadSomeInMemory (raw_io.h).
   virtual std::optional<std::size_t> Read(int fd, void* buffer, std::size_t size) = 0;
   virtual ReadInMemory ReadIfInMemory(int fd, void* buffer, std::size_t size) = 0;
-  // PositionForHints, SequentialReadAheadOf, HintSequential, HintLargerPipe,
-  // HintWillNeed and HintStartOfFile (read_hints.h).
+  // InMemoryForHints, PositionForHints, SequentialReadAheadOf,
+  // HintSequential, HintLargerPipe, HintWillNeed and HintStartOfFile
+  // (read_hints.h).
+  virtual std::optional<bool> InMemory(int fd, std::uint64_t offset, std::uint64_t length) = 0;
   virtual std::optional<std::uint64_t> Position(int fd) = 0;
   virtual std::optional<std::uint64_t> SequentialReadAhead(std::uint64_t device) = 0;
   virtual void Sequential(int fd) = 0;

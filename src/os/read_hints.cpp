@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -123,6 +124,22 @@ std::optional<std::uint64_t> SequentialReadAheadOf(std::uint64_t device) {
     }
   }
   return std::nullopt;
+}
+
+std::optional<bool> InMemoryForHints(int fd, std::uint64_t offset, std::uint64_t length) {
+  static const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  if (length == 0) return true;
+  // Enough for one read of the file, wherever it begins in a page.
+  unsigned char pages[64];
+  const std::uint64_t start = offset - offset % page;
+  const std::uint64_t span = std::min<std::uint64_t>(offset + length - start, sizeof pages * page);
+  void* const mapped = ::mmap(nullptr, span, PROT_READ, MAP_SHARED, fd, static_cast<off_t>(start));
+  if (mapped == MAP_FAILED) return std::nullopt;
+  const bool told = RetryInterrupted([&] { return ::mincore(mapped, span, pages); }) == 0;
+  ::munmap(mapped, span);
+  if (!told) return std::nullopt;
+  return std::all_of(pages, pages + (span + page - 1) / page,
+                     [](unsigned char held) { return (held & 1) != 0; });
 }
 
 void HintSequential(int fd) {

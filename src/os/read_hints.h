@@ -25,6 +25,12 @@ std::optional<HintStatus> StatusForHints(int fd);
 // none or it cannot be had.
 std::optional<std::uint64_t> PositionForHints(int fd);
 
+// Whether the `length` bytes of the regular file `fd` from `offset` are all
+// in memory, as the pages of a mapping of them tell (mincore): the way to
+// know on a file system that refuses a read that may not wait (overlayfs,
+// whose page cache is its layers'). nullopt where the file cannot be mapped.
+std::optional<bool> InMemoryForHints(int fd, std::uint64_t offset, std::uint64_t length);
+
 // How far the kernel's own read-ahead goes, in bytes, for a reader of a
 // file on `device` (st_dev) that has said it reads to the end: twice the
 // read_ahead_kb of the device's queue. nullopt where no block device or

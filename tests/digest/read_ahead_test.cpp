@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -57,6 +58,8 @@ class FakeCalls final : public ReadCalls {
   std::vector<ReadInMemory::Outcome> script;
   ReadInMemory::Outcome in_memory = ReadInMemory::kRead;
   std::optional<std::uint64_t> device_read_ahead = 256 << 10;
+  // What a look at a file's pages finds (InMemory): nullopt, that it cannot.
+  std::optional<bool> held;
   std::map<int, File> files;
   std::map<std::string, std::uint64_t> list_sizes;  // absent: no regular file
 
@@ -66,7 +69,7 @@ class FakeCalls final : public ReadCalls {
   std::uint64_t clock = 0, hash_ns = 10'000, wait_ns = 1'000'000;
   bool would_wait = false;
 
-  int probes = 0, sequential = 0, larger_pipe = 0, positions = 0, device_looks = 0;
+  int probes = 0, page_looks = 0, sequential = 0, larger_pipe = 0, positions = 0, device_looks = 0;
   std::vector<WillNeedRequest> will_need;
   std::vector<std::pair<std::string, std::uint64_t>> started;  // StartOfFile: path, length
 
@@ -88,6 +91,11 @@ class FakeCalls final : public ReadCalls {
     would_wait = outcome == ReadInMemory::kWouldWait;
     if (outcome != ReadInMemory::kRead) return {outcome};
     return {ReadInMemory::kRead, *Read(fd, buffer, size)};
+  }
+  std::optional<bool> InMemory(int, std::uint64_t, std::uint64_t) override {
+    ++page_looks;
+    if (held && !*held) would_wait = true;
+    return held;
   }
   std::optional<std::uint64_t> Position(int fd) override {
     ++positions;
@@ -273,6 +281,42 @@ TEST_F(ReadAheadUnitTest, FileThatCannotTellIsJustRead) {
   EXPECT_EQ(calls_.Hints(), 0);
 }
 
+// Where a read that may not wait is refused (overlayfs) but the pages can
+// be looked at, a cold file is told as any other: the files after it are
+// asked for, each small one whole in one request; warm, nothing is asked.
+// Once refused, the files of that device are not asked that way again.
+TEST_F(ReadAheadUnitTest, RefusedReadThatMayNotWaitLooksAtThePages) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "in memory" : "not in memory");
+    calls_ = FakeCalls();
+    list_.clear();
+    MakeList({40 << 10, 48 << 10, 32 << 10, 5 * kMiB});
+    calls_.in_memory = ReadInMemory::kNotSupported;
+    calls_.held = held;
+    ReadAhead reader(list_, calls_);
+    for (std::size_t turn = 0; turn < list_.size(); ++turn) {
+      EXPECT_EQ(ReadTurn(reader, turn), calls_.files.at(Fd(turn)).size);
+    }
+    EXPECT_EQ(calls_.probes, 1);
+    if (held) {
+      EXPECT_EQ(calls_.Hints(), 0);
+      // Each file's first read, and one in each MiB through the large one,
+      // its end included.
+      EXPECT_EQ(calls_.page_looks, 3 + 6);
+      continue;
+    }
+    EXPECT_EQ(calls_.page_looks, 1);
+    // One request for each file after the first, the whole of each small
+    // one within it.
+    std::vector<std::string> asked;
+    for (const auto& [path, length] : calls_.started) {
+      asked.push_back(path);
+      EXPECT_GE(length, calls_.list_sizes.at(path) < kMiB ? calls_.list_sizes.at(path) : 0) << path;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"f1", "f2", "f3"}));
+  }
+}
+
 // A failed read is the file's failure.
 TEST_F(ReadAheadUnitTest, FailedProbeIsAFailedRead) {
   MakeList({kMiB});
@@ -390,6 +434,53 @@ class OpenCounter {
  private:
   int fd_;
 };
+
+// On overlayfs, the root of most containers, a read that may not wait is
+// refused; the files not in memory are read ahead all the same, each one
+// after the first asked for at once, and the lines are as ever. The overlay
+// is mounted in a mount namespace of the run's own.
+TEST_F(ReadAheadTest, FilesOnAnOverlayAreReadAhead) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting an overlay needs root";
+  if (testing::ProgramEmulated()) GTEST_SKIP() << "strace would see the emulator's calls";
+  ASSERT_EQ(access(testing::kStrace, X_OK), 0) << "no strace (Debian package strace)";
+  for (const char* made : {"lower", "upper", "work", "merged"}) dir_.MakeDir(made);
+  std::string lines;
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    lines += Line(WriteCold("lower/" + name, (32 + 2 * i) << 10), "merged/" + name);
+  }
+  RequireColdFiles();
+  Invocation inv;
+  inv.executable = "/usr/bin/unshare";
+  inv.working_directory = dir_.path();
+  inv.argv = {"unshare",
+              "--mount",
+              "--propagation",
+              "private",
+              "sh",
+              "-c",
+              "mount -t overlay overlay -o lowerdir=lower,upperdir=upper,workdir=work merged || "
+              "exit 125; exec \"$@\"",
+              "sh",
+              testing::kStrace,
+              "-o",
+              dir_ / "calls.log",
+              "-e",
+              "trace=/fadvise",
+              DIGEST_EXECUTABLE,
+              "md5sum",
+              "merged/*"};
+  const Outcome outcome = testing::Run(inv);
+  if (outcome.status == 125) GTEST_SKIP() << "no overlay could be mounted: " << outcome.err;
+  EXPECT_EQ(outcome.out, lines);
+  EXPECT_EQ(outcome.status, 0);
+  std::istringstream calls(testing::ReadFile(dir_ / "calls.log"));
+  int asked = 0;
+  for (std::string call; std::getline(calls, call);) {
+    asked += call.find("POSIX_FADV_WILLNEED") != std::string::npos;
+  }
+  EXPECT_GE(asked, 7) << testing::ReadFile(dir_ / "calls.log");
+}
 
 // A named pipe is opened at its turn alone, though the files around it are
 // read ahead: until its writer comes, after the files before it are
