@@ -79,6 +79,7 @@ TEST_F(DispatchTest, NoToolMeansSilence) {
 // file itself, links nothing and ends with status 1, saying nothing.
 TEST_F(DispatchTest, WithoutProcTheNameStartedUnderChooses) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs over /proc needs root";
+  if (testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's runtime needs /proc";
   if (testing::ProgramEmulated()) GTEST_SKIP() << "qemu-user answers /proc/self/exe itself";
   dir_.WriteFile("a.txt", "abc");
   dir_.MakeDir("links");

@@ -166,6 +166,7 @@ TEST_F(ReadHintsTest, SwappedPathNeverOpensAPipeOrADevice) {
 // while files not in memory are digested as ever.
 TEST_F(ReadHintsTest, NoReopenThroughAProcThatIsNotProcfs) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs over /proc needs root";
+  if (testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's runtime needs /proc";
   if (testing::ProgramEmulated()) GTEST_SKIP() << "qemu-user needs the real /proc";
   ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
   std::vector<std::string> argv = {"md5sum"};
