@@ -280,6 +280,16 @@ TEST_P(CompletionTest, OptionsAndToolNames) {
   EXPECT_EQ(Completed(*shell, "digest -- sha1\t"), "digest -- sha1sum");
 }
 
+// A command whose completion the shell loads when it is first asked for
+// (bash-completion's loader, which bash's default completion chains to;
+// zsh's autoloaded function; fish's file) still gets it with this
+// program's set up: dpkg's options.
+TEST_P(CompletionTest, CompletionsLoadedOnDemandStillLoad) {
+  auto shell = Shell();
+  const std::string shown = shell->TypeWithoutRunning("dpkg --instal\t");
+  EXPECT_NE(shown.find("--install"), std::string::npos) << shown;
+}
+
 // Where a name leads to another program, it completes as that shell
 // completes it without this program (options of the system's md5sum),
 // decided at each TAB; and as this program again once it leads here.
