@@ -40,6 +40,10 @@ ALGORITHMS = {}  # tool name -> libcrypto's algorithm name, from the build
 TOOLS = []
 SYSTEM = {}  # the system's own tools of the same names, by full path: a PATH may lead to ours
 SYSTEM_MD5SUM = "md5sum (the system's)"
+# rhash's option for each tool's algorithm.
+RHASH = {"md5sum": "md5", "sha1sum": "sha1", "sha256sum": "sha256", "sha384sum": "sha384",
+         "sha512sum": "sha512", "sha3sum224": "sha3-224", "sha3sum256": "sha3-256",
+         "sha3sum384": "sha3-384", "sha3sum512": "sha3-512"}
 
 
 def hyperfine_times(commands, runs, shell, cwd=None):
@@ -234,6 +238,9 @@ def main():
                 compare(f"{ours[tool]} {big}", f"openssl dgst -{ALGORITHMS[tool]} {big}",
                         args.rounds, 1))
         for tool in TOOLS:
+            row(f"{size} file", tool, f"rhash --{RHASH[tool]}",
+                compare(f"{ours[tool]} {big}", f"rhash --{RHASH[tool]} {big}", args.rounds, 1))
+        for tool in TOOLS:
             row(f"{size} file", tool, "minimal 8 KiB loop",
                 compare(f"{ours[tool]} {big}", f"{minimal} {ALGORITHMS[tool]} {big}",
                         args.rounds, 1))
@@ -268,6 +275,11 @@ def main():
             row("10,000 files of 1 KiB", tool, f"openssl dgst -{ALGORITHMS[tool]}",
                 compare(f"{ours[tool]} *", f"openssl dgst -{ALGORITHMS[tool]} {small_files}",
                         args.rounds, 3, cwd=small))
+
+        for tool in TOOLS:
+            row("10,000 files of 1 KiB", tool, f"rhash --{RHASH[tool]}",
+                compare(f"{ours[tool]} *", f"rhash --{RHASH[tool]} {small_files}", args.rounds, 3,
+                        cwd=small))
 
         faults = {SYSTEM_MD5SUM: minor_faults([SYSTEM["md5sum"]])}
         for tool in TOOLS:

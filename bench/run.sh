@@ -11,8 +11,8 @@
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 cd "$root"
-need_packages "${packages_build[@]}" libbenchmark-dev hyperfine time openssl coreutils python3 \
-  util-linux mount e2fsprogs
+bench_packages=(libbenchmark-dev hyperfine time openssl rhash coreutils python3)
+need_packages "${packages_build[@]}" "${bench_packages[@]}" util-linux mount e2fsprogs
 cmake --preset bench >/dev/null
 cmake --build --preset bench >&2
 
@@ -24,7 +24,8 @@ echo '```'
 echo
 echo "## Whole commands"
 echo
-python3 bench/compare.py --build build/bench --data bench/results "$@"
+compare=("$@")
+python3 bench/compare.py --build build/bench --data bench/results "${compare[@]}"
 
 # cold.py takes the rounds, the size of the big file and the devices alone:
 # by default the disk at its read-ahead and at 128 KiB, and loop devices of
@@ -38,6 +39,24 @@ while (($#)); do
   esac
   shift
 done
+
+# The same against Debian 13's peers (coreutils 9.7, which links libcrypto
+# and reads 32 KiB at a time; OpenSSL 3.5), in scripts/test-debian13.sh's
+# root where it can be made: bench/results/debian13/.
+if why="$(can_enter_debian13 2>&1)"; then
+  echo
+  echo "## Whole commands against Debian 13's peers"
+  echo
+  in_debian13 env DIGEST_COMPARE="${compare[*]}" bash -c 'source scripts/common.sh
+    need_packages "$@" >&2
+    cmake --preset bench >/dev/null && cmake --build --preset bench >&2
+    python3 bench/compare.py --build build/bench --data build/debian13-results $DIGEST_COMPARE' \
+    bash "${packages_build[@]}" "${bench_packages[@]}"
+  mkdir -p bench/results/debian13
+  cp "$(debian13_root)"/src/build/debian13-results/* bench/results/debian13/
+else
+  echo "Debian 13's peers: not measured: $why" >&2
+fi
 echo
 echo "## Files not in memory"
 echo
