@@ -124,7 +124,10 @@ std::size_t DirectoryOptionPrefix(std::string_view typed) {
 }  // namespace
 
 CompletionAnswer Complete(const CompletionRequest& request) {
-  const Command command = ResolveCommand(request);
+  return Complete(request, ResolveCommand(request));
+}
+
+CompletionAnswer Complete(const CompletionRequest& request, const Command& command) {
   if (!command.ours) return {CompletionAnswer::kElsewhere, "", {}};
   const Shell& shell = ShellOf(request.dialect);
   const std::size_t replaced = shell.Replaced(request);

@@ -67,6 +67,11 @@ struct CompletionAnswer {
   std::vector<CompletionCandidate> candidates;
 };
 
+struct Command;
+
+// What to offer for `request`, whose command is `command`
+// (ResolveCommand), from the directory it runs in.
+CompletionAnswer Complete(const CompletionRequest& request, const Command& command);
 CompletionAnswer Complete(const CompletionRequest& request);
 
 }  // namespace digest

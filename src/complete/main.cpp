@@ -39,6 +39,7 @@
 #include "os/out_of_memory.h"
 #include "os/raw_io.h"
 #include "os/standard_streams.h"
+#include "os/working_directory.h"
 
 namespace {
 
@@ -134,13 +135,21 @@ int main(int argc, char** argv) {
   // confinement closes; reading directories is all that is left after it.
   digest::LookUpHomes(request);
   digest::Confine();
-  if (decide) return digest::CommandIsThisProgram(request) ? EXIT_SUCCESS : EXIT_FAILURE;
+  const digest::Command command = digest::ResolveCommand(request);
+  if (decide) return command.ours ? EXIT_SUCCESS : EXIT_FAILURE;
+  // A wrapper that runs the command in another directory (env -C DIR): the
+  // names the program will read are there.
+  if (command.ours && !command.directory.empty() && !digest::ChangeDirectory(command.directory)) {
+    digest::WriteAll(digest::kStandardOutput,
+                     digest::ShellOf(request.dialect).Render(digest::CompletionAnswer{}));
+    return EXIT_SUCCESS;
+  }
   if (request.dialect == Dialect::kBash) {
     // readline's text ends the word; without it, the whole word.
     request.replaced =
         replaced && request.word.ends_with(*replaced) ? replaced->size() : request.word.size();
   }
   digest::WriteAll(digest::kStandardOutput,
-                   digest::ShellOf(request.dialect).Render(digest::Complete(request)));
+                   digest::ShellOf(request.dialect).Render(digest::Complete(request, command)));
   return EXIT_SUCCESS;
 }

@@ -26,4 +26,8 @@ std::optional<std::string> WorkingDirectory() {
   return buffer;
 }
 
+bool ChangeDirectory(const std::string& path) {
+  return RetryOrExitOutOfMemory([&] { return ::chdir(path.c_str()); }) == 0;
+}
+
 }  // namespace digest

@@ -11,4 +11,7 @@ namespace digest {
 // the path the kernel reports. nullopt when neither can be had.
 std::optional<std::string> WorkingDirectory();
 
+// Makes `path` the working directory; false where it cannot be.
+bool ChangeDirectory(const std::string& path);
+
 }  // namespace digest

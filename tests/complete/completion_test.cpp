@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "complete/command.h"
 #include "complete/shell_word.h"
 #include "digest/file_list.h"
 #include "support/process.h"
@@ -338,6 +339,54 @@ TEST_F(EngineTest, NothingIsRunAndOtherProgramsAreLeftAlone) {
   }
 }
 
+// A wrapper is read as it runs its command: the PATH it looks it up in
+// (cleared, unset, set, the default one), the options that take a value,
+// the directory it runs it in; where what runs cannot be told (sudo's own
+// path for a bare name, env -S), another program's completion.
+TEST_F(EngineTest, WrappersAsTheyRunTheirCommand) {
+  const CompletionAnswer::Action ours = CompletionAnswer::kCandidates,
+                                 other = CompletionAnswer::kElsewhere;
+  const struct {
+    std::string line;
+    CompletionAnswer::Action action;
+    std::string directory = "";
+  } cases[] = {
+      {"env md5sum x", ours},
+      {"env -i md5sum x", other},
+      {"env - md5sum x", other},
+      {"env -i bin/md5sum x", ours},
+      {"env -u PATH md5sum x", other},
+      {"env -uPATH md5sum x", other},
+      {"env --unset=PATH md5sum x", other},
+      {"env --unset PATH md5sum x", other},
+      {"env -u HOME md5sum x", ours},
+      {"env PATH=/usr/bin:/bin md5sum x", other},
+      {"env PATH=bin md5sum x", ours},
+      {"env -S 'md5sum x' x", other},
+      {"env -C d\\[1\\] md5sum x", ours, "d[1]"},
+      {"env -C home --chdir=w\\[1\\] -- md5sum x", ours, "home/w[1]"},
+      {"env -C home PATH=bin md5sum x", other, "home"},
+      {"env -C home PATH=../bin md5sum x", ours, "home"},
+      {"command md5sum x", ours},
+      {"command -p md5sum x", other},
+      {"command -v md5sum x", other},
+      {"sudo md5sum x", other},
+      {"sudo -u nobody bin/md5sum x", ours},
+      {"sudo -i bin/md5sum x", other},
+      {"nice -n 5 md5sum x", ours},
+      {"nice -5 md5sum x", ours},
+      {"nohup time -p exec -a sha1sum md5sum x", ours},
+  };
+  for (const auto& c : cases) {
+    for (const Dialect dialect : {Dialect::kBash, Dialect::kFish}) {
+      const CompletionRequest request = Request({dialect, c.line, {}});
+      SCOPED_TRACE(std::string(ShellName(dialect)) + ": " + c.line);
+      EXPECT_EQ(Complete(request).action, c.action);
+      EXPECT_EQ(ResolveCommand(request).directory, c.directory);
+    }
+  }
+}
+
 // A symbolic link named after a tool selects no tool (Linux resolves it):
 // after it come tool names, as after digest. bash's second TAB lists names.
 TEST_F(EngineTest, ToolNamesAfterALinkAndNamesWhenListing) {
@@ -388,6 +437,10 @@ TEST(EngineProgramTest, AnswersInEachShellsLayout) {
             "u\x1e"s);
   EXPECT_EQ(run({"fish", "--program", program, "--decide", "--", md5sum + " x"}).status, 0);
   EXPECT_EQ(run({"fish", "--program", program, "--decide", "--", "/bin/true x"}).status, 1);
+  // Where a wrapper runs the command in another directory, its names.
+  dir.WriteFile("sub/in-sub", "");
+  EXPECT_EQ(run({"bash", "--program", program, "--", "env -C sub " + md5sum + " i"}).out,
+            "complete\x1espace\x1ein-sub\x1e"s);
   const testing::Outcome wrong = run({"tcsh", "--", "x"});
   EXPECT_EQ(wrong.status, 2);
   EXPECT_NE(wrong.err.find("usage: "), std::string::npos);
