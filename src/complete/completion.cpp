@@ -121,6 +121,19 @@ std::size_t DirectoryOptionPrefix(std::string_view typed) {
   return 0;
 }
 
+// The length of the redirection operator that `typed` begins with (<, >,
+// >>, <>, >|, <&, >&, &>, &>>, <<<, each after a descriptor's number or
+// not); 0 for none. A quoted or escaped one is no operator.
+std::size_t RedirectionLength(std::string_view typed) {
+  std::size_t at = 0;
+  while (at < typed.size() && typed[at] >= '0' && typed[at] <= '9') ++at;
+  if (at == 0 && typed.starts_with('&') && typed.size() > 1 && typed[1] == '>') at = 1;
+  for (const std::string_view op : {"<<<", ">>", "<>", ">|", "<&", ">&", "<", ">"}) {
+    if (typed.substr(at).starts_with(op)) return at + op.size();
+  }
+  return 0;
+}
+
 }  // namespace
 
 CompletionAnswer Complete(const CompletionRequest& request) {
@@ -137,10 +150,28 @@ CompletionAnswer Complete(const CompletionRequest& request, const Command& comma
                          only_directories);
   };
 
+  // A file the shell opens for a redirection (< x, 2>x) is no pattern the
+  // program reads: the shell's own rule completes it (in zsh and fish, the
+  // completion they give a redirection).
+  const bool after_operator =
+      !request.words.empty() && command.word < request.words.size() - 1 &&
+      RedirectionLength(request.words.back()) == request.words.back().size();
+  if (after_operator || RedirectionLength(request.word) > 0) {
+    return {
+        request.dialect == Dialect::kBash ? CompletionAnswer::kShell : CompletionAnswer::kElsewhere,
+        "",
+        {}};
+  }
   // The words after the command as the program will receive them, read
-  // with the program's own option scanner.
+  // with the program's own option scanner; the shell's redirections are
+  // none of them.
   std::vector<std::string> arguments;
   for (std::size_t i = command.word + 1; i < request.words.size(); ++i) {
+    const std::size_t redirection = RedirectionLength(request.words[i]);
+    if (redirection > 0) {
+      if (redirection == request.words[i].size()) ++i;  // its file is the next word
+      continue;
+    }
     arguments.push_back(WordValue(request, request.words[i]).value_or(request.words[i]));
   }
   const OptionScan scan = ScanOptions(std::span<const std::string>(arguments));

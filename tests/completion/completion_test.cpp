@@ -280,6 +280,17 @@ TEST_P(CompletionTest, OptionsAndToolNames) {
   EXPECT_EQ(Completed(*shell, "digest -- sha1\t"), "digest -- sha1sum");
 }
 
+// The file of a redirection is the shell's to open, not a pattern: it is
+// completed by the shell's own rule, and the digest is of that file.
+TEST_P(CompletionTest, RedirectionsGetTheShellsOwnFileNames) {
+  dir_.WriteFile("work/x\\[1]", "a decoy: what the pattern's escape names as a plain file");
+  auto shell = Shell();
+  const std::string typed = Fish() ? "md5sum < x[\t" : "md5sum < x\\[\t";
+  const InteractiveShell::Typed run = shell->Type(typed);
+  const std::string line = testing::StrHash(md5_, "x[1].txt") + "\n";
+  EXPECT_NE(run.shown.find(line), std::string::npos) << run.ran << "\n" << run.shown;
+}
+
 // A command whose completion the shell loads when it is first asked for
 // (bash-completion's loader, which bash's default completion chains to;
 // zsh's autoloaded function; fish's file) still gets it with this
