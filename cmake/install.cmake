@@ -40,6 +40,8 @@ set(DIGEST_INSTALL_PATHS
   "fish_completion_dir=${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d"
   "doc_dir=${CMAKE_INSTALL_DOCDIR}"
   "engine=${CMAKE_INSTALL_LIBEXECDIR}/digest/digest-complete"
+  "uninstall=${CMAKE_INSTALL_DATADIR}/digest/uninstall.sh"
+  "record=${CMAKE_INSTALL_DATADIR}/digest/installed.txt"
 )
 set(install_paths "")
 foreach(entry IN LISTS DIGEST_INSTALL_PATHS)
@@ -49,6 +51,33 @@ foreach(entry IN LISTS DIGEST_INSTALL_PATHS)
   string(REGEX REPLACE "^[^=]*=" "" install_${key} "${entry}")
 endforeach()
 file(CONFIGURE OUTPUT install-paths.txt CONTENT "${install_paths}" @ONLY)
+
+# What an install makes is recorded, for `sh PREFIX/share/digest/uninstall.sh`
+# to undo (cmake/install_record.cmake.in): the directories it will make are
+# noted first. A component of its own: the Debian package leaves it out,
+# dpkg being what removes a package.
+set(DIGEST_INSTALL_DIRECTORIES "")
+foreach(key IN ITEMS tool_dir bin_dir doc_dir)
+  list(APPEND DIGEST_INSTALL_DIRECTORIES "${install_${key}}")
+endforeach()
+foreach(directory IN ITEMS "${install_tool_manpath}/man1" "${install_manpath}/man1"
+                           "${install_zsh_completion_dir}" "${install_fish_completion_dir}")
+  list(APPEND DIGEST_INSTALL_DIRECTORIES "${directory}")
+endforeach()
+foreach(key IN ITEMS bash_completion bash_setup engine)
+  get_filename_component(directory "${install_${key}}" DIRECTORY)
+  list(APPEND DIGEST_INSTALL_DIRECTORIES "${directory}")
+endforeach()
+list(REMOVE_DUPLICATES DIGEST_INSTALL_DIRECTORIES)
+string(REPLACE ";" " " DIGEST_INSTALL_DIRECTORIES "${DIGEST_INSTALL_DIRECTORIES}")
+configure_file(cmake/install_record.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/install_record.cmake
+               @ONLY)
+install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/install_record.cmake COMPONENT uninstall)
+install(CODE "digest_note_new_directories()" COMPONENT uninstall)
+get_filename_component(uninstall_dir "${install_uninstall}" DIRECTORY)
+file(RELATIVE_PATH DIGEST_UP_TO_PREFIX "/prefix/${uninstall_dir}" "/prefix")
+set(DIGEST_SH_UNINSTALL "PREFIX/${install_uninstall}")
+configure_file(cmake/uninstall.sh.in ${CMAKE_CURRENT_BINARY_DIR}/uninstall.sh @ONLY)
 
 # The man page (compressed, as Debian requires; man reads it either way) and
 # the completion files, which tell a user how to load them, written at

@@ -85,6 +85,46 @@ TEST(InstallRulesTest, NeverReplacesAForeignToolOfTheSameName) {
   EXPECT_EQ(testing::ReadFile(prefix + ToolDir() + "md5sum"), "#!/bin/sh\necho not ours\n");
 }
 
+// Every path under `root`, each directory marked with a "/", and each
+// file's contents.
+std::vector<std::string> Tree(const std::string& root) {
+  std::vector<std::string> tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string path = entry.path().string().substr(root.size());
+    if (entry.is_directory() && !entry.is_symlink()) {
+      tree.push_back(path + "/");
+    } else if (entry.is_symlink()) {
+      tree.push_back(path + " -> " + std::filesystem::read_symlink(entry.path()).string());
+    } else {
+      tree.push_back(path + ": " + testing::ReadFile(entry.path().string()));
+    }
+  }
+  std::sort(tree.begin(), tree.end());
+  return tree;
+}
+
+// The README's one step undoes an install, twice made, whole: every file,
+// link and directory it made goes, and what was there before stays, a
+// foreign file under a tool's name and directories it shares included.
+TEST(InstallRulesTest, UninstallLeavesThePrefixAsItWas) {
+  testing::TempDir dir;
+  const std::string prefix = dir / "prefix";
+  std::filesystem::create_directories(prefix + ToolDir());
+  std::filesystem::create_directories(prefix + "/share/man/man1");
+  dir.WriteFile("prefix" + std::string(ToolDir()) + "md5sum", "not ours");
+  dir.WriteFile("prefix/share/man/man1/other.1", "another program's page");
+  const std::vector<std::string> before = Tree(prefix);
+  ASSERT_EQ(CmakeInstall(prefix).status, 0);
+  ASSERT_EQ(CmakeInstall(prefix).status, 0);
+  ASSERT_GT(Tree(prefix).size(), before.size() + 20);
+  testing::Invocation uninstall;
+  uninstall.executable = "/bin/sh";
+  uninstall.argv = {"sh", prefix + "/" + InstallPath("uninstall")};
+  const Outcome undone = testing::Run(uninstall);
+  EXPECT_EQ(undone.status, 0) << undone.err;
+  EXPECT_EQ(Tree(prefix), before);
+}
+
 TEST(InstallRulesTest, HonoursDestdir) {
   testing::TempDir dir;
   ASSERT_EQ(CmakeInstall("/opt/digest-test", dir / "stage").status, 0);
