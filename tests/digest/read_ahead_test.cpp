@@ -442,6 +442,7 @@ class OpenCounter {
 TEST_F(ReadAheadTest, FilesOnAnOverlayAreReadAhead) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting an overlay needs root";
   if (testing::ProgramEmulated()) GTEST_SKIP() << "strace would see the emulator's calls";
+  if (testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's leak check stops under strace";
   ASSERT_EQ(access(testing::kStrace, X_OK), 0) << "no strace (Debian package strace)";
   for (const char* made : {"lower", "upper", "work", "merged"}) dir_.MakeDir(made);
   std::string lines;
