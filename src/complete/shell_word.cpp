@@ -90,8 +90,12 @@ class Reader {
       if (escapes.find(next) != std::string_view::npos) return Take(next, 2);
       return Take('\\', 1);
     }
-    // fish reads \n, \x41, \u00e9 and the like as other characters.
-    if (dialect_ == Dialect::kFish && (IsAsciiLetter(next) || IsAsciiDigit(next))) return Unsafe();
+    // fish reads \n, \x41, \u00e9, \101 and the like as other characters;
+    // any other letter or digit after a backslash is itself (\sha256sum).
+    if (dialect_ == Dialect::kFish &&
+        std::string_view("abcefnrtuvxUX01234567").find(next) != std::string_view::npos) {
+      return Unsafe();
+    }
     Take(next, 2);
   }
 

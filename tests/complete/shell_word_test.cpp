@@ -45,6 +45,9 @@ const Case kCases[] = {
     {"'x[1'.txt", "T:x[1 T:.txt", "T:x[1 T:.txt"},
     {"\"a b\"c", "T:a b T:c", "T:a b T:c"},
     {"back\\\\s", "T:back\\s", "T:back\\s"},
+    {"\\sha256sum", "T:sha256sum", "T:sha256sum"},  // fish: \s is an s
+    {"a\\nb", "T:anb", "unsafe"},                   // fish: \n is a newline
+    {"''sha256sum", "T:sha256sum", "T:sha256sum"},
     {"'it'\\''s'", "T:it T:' T:s", "T:it T:' T:s"},
     {"'a\\'b'", "T:a\\ T:b open '", "T:a'b"},  // fish takes \' inside single quotes
     {"\"a\\$b\\\\c\\d\"", "T:a$b\\c\\d", "T:a$b\\c\\d"},
