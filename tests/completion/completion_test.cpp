@@ -99,11 +99,12 @@ class CompletionTest : public ::testing::TestWithParam<Kind> {
   // bin/ on PATH, as /usr/local/bin is; bash-completion first in bash; then
   // the README's lines; then `more`.
   std::unique_ptr<InteractiveShell> Shell(const std::string& more = "",
-                                          const std::string& locale = "C.UTF-8") {
+                                          const std::string& locale = "C.UTF-8",
+                                          const std::string& before = "") {
     std::string lines = PathFirst(prefix_ + "/bin") + "\n";
     if (GetParam() == Kind::kBash)
       lines += std::string("source ") + testing::kBashCompletion + "\n";
-    lines += testing::ReadmeLines(GetParam(), prefix_) + more;
+    lines += before + testing::ReadmeLines(GetParam(), prefix_) + more;
     return std::make_unique<InteractiveShell>(
         GetParam(), dir_ / "home", dir_ / "work", lines,
         std::vector<std::pair<std::string, std::string>>{{"LC_ALL", locale}});
@@ -551,6 +552,21 @@ TEST_P(BashTildeTest, NameBeginningWithATilde) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bash, BashTildeTest, ::testing::Values(Kind::kBash), ShellOf);
+
+// bash with a default completion of the user's own, set before this one:
+// a command without a completion keeps what it gave (its -o default lists
+// files); an alias of a tool name completes as the tool.
+class BashDefaultTest : public CompletionTest {};
+
+TEST_P(BashDefaultTest, UsersOwnDefaultAndAliases) {
+  auto shell = Shell("alias s=md5sum\n", "C.UTF-8",
+                     "_mydefault() { COMPREPLY=(); }\ncomplete -D -o default -F _mydefault\n");
+  const std::string shown = shell->TypeWithoutRunning("foo123 x1.t\t");
+  EXPECT_NE(shown.find("x1.txt"), std::string::npos) << shown;
+  ExpectDigestOf(*shell, "s x\\[\t", "work", "x[1].txt", md5_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bash, BashDefaultTest, ::testing::Values(Kind::kBash), ShellOf);
 
 // bash under the settings that change how words are read and matched.
 class BashSettingsTest : public CompletionTest {};
