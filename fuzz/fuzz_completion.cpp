@@ -171,7 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   };
   const CompletionAnswer answer = digest::Complete(request);
-  FUZZ_CHECK(answer.action != CompletionAnswer::kElsewhere);
+  // The command is this program; only a redirection's file is another's.
+  FUZZ_CHECK(answer.action != CompletionAnswer::kElsewhere ||
+             line.find_first_of("<>") != std::string::npos);
   bool outside = false;
   if (each_names_its_file(answer, outside)) return 0;
   // Outside this directory (/bin, say) names may come and go meanwhile
