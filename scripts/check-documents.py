@@ -69,7 +69,7 @@ def main():
     words = words_of(page, "fpath=(")
     if words:
         expect("fpath", words[0].removeprefix("fpath=("), "zsh_completion_dir")
-    words = words_of(page, "set -p fish_complete_path ")
+    words = words_of(page, "set fish_complete_path ")
     if words:
         expect("fish_complete_path", words[3], "fish_completion_dir")
     if places["doc_dir"] + "/README.md" not in page:

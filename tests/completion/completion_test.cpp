@@ -392,6 +392,26 @@ TEST_P(CompletionTest, EngineRunsAwayFromTheTerminal) {
   EXPECT_EQ(log.find("terminal"), std::string::npos) << log;
 }
 
+// After a wrapper, a line that names nothing of this program's completes
+// as the shell alone does, without starting the engine.
+TEST_P(CompletionTest, NoEngineForALineThatLeadsElsewhere) {
+  const std::string engine = prefix_ + "/" + testing::InstallPath("engine");
+  ASSERT_EQ(rename(engine.c_str(), (engine + ".real").c_str()), 0);
+  dir_.WriteFile(
+      "prefix/" + testing::InstallPath("engine"),
+      "#!/bin/sh\necho \"$*\" >>" + dir_ / "engine.log" + "\nexec " + engine + ".real \"$@\"\n");
+  ASSERT_EQ(chmod(engine.c_str(), 0755), 0);
+  dir_.WriteFile("engine.log", "");
+  auto shell = Shell();
+  for (const std::string typed : {"env ls x\t", "sudo ls x\t", "nice -n 5 ls x\t"}) {
+    shell->TypeWithoutRunning(typed);
+  }
+  EXPECT_EQ(testing::ReadFile(dir_ / "engine.log"), "");
+  // And a line that leads here still asks it.
+  ExpectDigestOf(*shell, "env md5sum " + std::string(Fish() ? "x[" : "x\\[") + "\t", "work",
+                 "x[1].txt", md5_);
+}
+
 // `man digest` and a tool name's page (a link to it) are found with the
 // README's lines.
 TEST_P(CompletionTest, ManualPagesWithTheReadmesLines) {
@@ -567,6 +587,30 @@ TEST_P(BashDefaultTest, UsersOwnDefaultAndAliases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bash, BashDefaultTest, ::testing::Values(Kind::kBash), ShellOf);
+
+// fish with a completion of the user's own for a wrapper (nice): its
+// entries stay, with the README's set-up (the user's directory first,
+// whose file fish then loads instead of this program's) and with this
+// program's directory put first on fish_complete_path (whose file loads
+// the user's, and still completes this program after nice).
+class FishUserCompletionTest : public CompletionTest {};
+
+TEST_P(FishUserCompletionTest, UsersOwnWrapperCompletionStays) {
+  dir_.MakeDir("home/.config");
+  dir_.MakeDir("home/.config/fish");
+  dir_.MakeDir("home/.config/fish/completions");
+  dir_.WriteFile("home/.config/fish/completions/nice.fish", "complete -c nice -l mycustom\n");
+  const std::string ours = prefix_ + "/" + testing::InstallPath("fish_completion_dir");
+  for (const std::string& more : {std::string(), "set -p fish_complete_path " + ours + "\n"}) {
+    SCOPED_TRACE(more.empty() ? "the README's set-up" : "this program's directory first");
+    auto shell = Shell(more);
+    const std::string shown = shell->TypeWithoutRunning("nice --mycus\t");
+    EXPECT_NE(shown.find("--mycustom"), std::string::npos) << shown;
+    if (!more.empty()) ExpectDigestOf(*shell, "nice md5sum x[\t", "work", "x[1].txt", md5_);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fish, FishUserCompletionTest, ::testing::Values(Kind::kFish), ShellOf);
 
 // bash under the settings that change how words are read and matched.
 class BashSettingsTest : public CompletionTest {};
