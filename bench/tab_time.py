@@ -12,8 +12,12 @@ round starts a new shell, which completes the command once first (zsh
 loads its `ls` completion then), so that the TAB timed is as any later
 one. The install's places are read from the build tree's
 install-paths.txt, as the install rules write them. Prints Markdown.
+With --wrappers, times instead a TAB after `env ls `, `sudo ls ` and
+`nice -n 5 ls ` (one name completes), set up as the README says and with
+the shell's own set-up alone (bash-completion in bash), where this
+program's completion should cost nothing.
 Usage: bench/tab_time.py --prefix PREFIX --build BUILD_DIR [--rounds N] [--sizes N,N]
-        [--shells bash,zsh,fish]
+        [--shells bash,zsh,fish] [--wrappers]
 """
 import argparse
 import os
@@ -49,7 +53,41 @@ def start_up_lines(shell, prefix, paths):
     return ("function fish_prompt; echo -n '> '; end\nset -g fish_greeting\n"
             "set -g fish_autosuggestion_enabled 0\n"
             f"set -gx PATH {tools} $PATH\n"
-            f"set -p fish_complete_path {prefix}/{paths['fish_completion_dir']}\n")
+            f"set fish_complete_path $fish_complete_path[1] {prefix}/{paths['fish_completion_dir']}"
+            " $fish_complete_path[2..-1]\n")
+
+
+def shell_alone_lines(shell):
+    """A plain prompt, and bash-completion in bash: the shell without us."""
+    if shell == "bash":
+        return f"PS1='> '\nsource {BASH_COMPLETION}\n"
+    if shell == "zsh":
+        return "PS1='> '\nautoload -U compinit && compinit -u\nbindkey '^I' complete-word\n"
+    return ("function fish_prompt; echo -n '> '; end\nset -g fish_greeting\n"
+            "set -g fish_autosuggestion_enabled 0\n")
+
+
+def wrappers(args, shells, prefix, paths):
+    """TAB after a wrapper, with this program set up and without."""
+    print("| shell | typed | set up (ms) | shell alone (ms) | set up / alone |")
+    print("|---|---|---:|---:|---:|")
+    with tempfile.TemporaryDirectory() as scratch:
+        home, work = f"{scratch}/home", f"{scratch}/work"
+        os.makedirs(f"{home}/.config/fish")
+        os.makedirs(work)
+        open(f"{work}/alpha.txt", "w").close()
+        rcs = {"bash": ".bashrc", "zsh": ".zshrc", "fish": ".config/fish/config.fish"}
+        for shell in shells:
+            for line in ("env ls a", "sudo ls a", "nice -n 5 ls a"):
+                medians = []
+                for lines in (start_up_lines(shell, prefix, paths), shell_alone_lines(shell)):
+                    with open(f"{home}/{rcs[shell]}", "w") as f:
+                        f.write(lines)
+                    times = [one_tab(shell, home, work, line, b"lpha.txt")
+                             for _ in range(args.rounds)]
+                    medians.append(statistics.median(times) * 1000)
+                print(f"| {shell} | `{line}` | {medians[0]:.1f} | {medians[1]:.1f} | "
+                      f"{medians[0] / medians[1]:.2f} |", flush=True)
 
 
 def read_until(fd, marker, seconds=60):
@@ -100,10 +138,13 @@ def main():
     parser.add_argument("--shells", default="bash,zsh,fish")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--sizes", default="20000,100000")
+    parser.add_argument("--wrappers", action="store_true")
     args = parser.parse_args()
     prefix = os.path.abspath(args.prefix)
     paths = install_paths(args.build)
     shells = [s for s in args.shells.split(",") if shutil.which(s)]
+    if args.wrappers:
+        return wrappers(args, shells, prefix, paths)
     many = {"bash": b"\x07", "zsh": b"possibilities", "fish": b"more rows"}
     # Where every name shares the "f0" not yet typed, zsh inserts that first.
     shared = dict(many, zsh=b"f0")
