@@ -481,8 +481,8 @@ TEST_P(MendedTest, QuotedCommandAndEnv) {
   const std::string x = Fish() ? "x[" : "x\\[";
   for (const std::string command :
        {"\"sha256sum\" ", "'sha256sum' ", "\"$HOME/bin/sha256sum\" ", "\"pre fix/bin/sha256sum\" ",
-        "env sha256sum ", "env LC_ALL=C sha256sum ", "command sha256sum ", "\\sha256sum ",
-        "''sha256sum ", "sha256''sum "}) {
+        "env sha256sum ", "env LC_ALL=C sha256sum ", "command sha256sum ", "nice -n 5 sha256sum ",
+        "\\sha256sum ", "''sha256sum ", "sha256''sum "}) {
     ExpectDigestOf(*shell, command + x + "\t", "work", "x[1].txt", sha256_);
   }
 }
