@@ -5,13 +5,17 @@
 #include "complete/completion.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "complete/command.h"
 #include "complete/shell_word.h"
+#include "complete/word_value.h"
 #include "digest/file_list.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -385,6 +389,26 @@ TEST_F(EngineTest, WrappersAsTheyRunTheirCommand) {
       EXPECT_EQ(ResolveCommand(request).directory, c.directory);
     }
   }
+}
+
+// A leading ~ is HOME, ~+ PWD and ~- OLDPWD, as the adapters pass them; a
+// user's home is looked up, before the engine confines itself, for each
+// user that a word's leading ~user names, and for no other.
+TEST(TildeTest, EachFormAndTheUsersLookedUp) {
+  CompletionRequest request;
+  request.variables = {{"HOME", "/h"}, {"PWD", "/p"}, {"OLDPWD", "/o"}};
+  EXPECT_EQ(TildeValue(request, ""), "/h");
+  EXPECT_EQ(TildeValue(request, "+"), "/p");
+  EXPECT_EQ(TildeValue(request, "-"), "/o");
+  const passwd* user = getpwuid(geteuid());
+  ASSERT_NE(user, nullptr);
+  const std::string name = user->pw_name;
+  EXPECT_EQ(TildeValue(request, name), std::nullopt);  // not looked up
+  request.words = {"md5sum", "~" + name + "/x", "'~nosuchuserqz/x'"};
+  request.word = "~nosuchuserqz/";
+  LookUpHomes(request);
+  EXPECT_EQ(request.homes, (std::map<std::string, std::string>{{name, user->pw_dir}}));
+  EXPECT_EQ(TildeValue(request, name), user->pw_dir);
 }
 
 // A symbolic link named after a tool selects no tool (Linux resolves it):

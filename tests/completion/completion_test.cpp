@@ -167,9 +167,11 @@ TEST_P(CompletionTest, EveryTypedFormDigestsExactlyItsFile) {
 // ~/, $HOME/ and ${HOME}/ stay as typed, for the shell to expand; what
 // follows them is completed beneath the home directory.
 TEST_P(CompletionTest, HomeAndVariablesStayAsTyped) {
-  auto shell = Shell();
-  std::vector<std::string> starts = {"~/", "$HOME/"};
-  if (!Fish()) starts.push_back("${HOME}/");  // fish has no braces around names
+  // A shell's own variable, named with "_" and digits; ~+ the shell's PWD
+  // (moved to the home directory first), which the adapters pass on.
+  auto shell = Shell(Fish() ? "set MY_DIR_2 $HOME\n" : "MY_DIR_2=$HOME\ncd ~\n");
+  std::vector<std::string> starts = {"~/", "$HOME/", "$MY_DIR_2/"};
+  if (!Fish()) starts.insert(starts.end(), {"${HOME}/", "~+/"});  // fish has neither
   for (const Name& name : {kNames[1], kNames[2]}) {
     for (const std::string& start : starts) {
       const std::string typed = start + (Fish() ? name.fish_bare : name.bare);
@@ -499,10 +501,11 @@ TEST_P(MendedTest, SystemsToolKeepsItsFileNames) {
 
 // The shells' settings for matching names whatever their case: honoured,
 // with the file's real name. (zsh's, case_glob, has a test of its own.)
-TEST_P(MendedTest, CaseInsensitiveMatching) {
-  if (GetParam() == Kind::kZsh) GTEST_SKIP() << "zsh: ZshCaseTest";
-  // fish falls back to other cases by itself; bash is told with readline's
-  // setting.
+// Names matched whatever their case: fish falls back to other cases by
+// itself; bash is told with readline's setting (zsh: ZshCaseTest).
+class CaseFoldTest : public MendedTest {};
+
+TEST_P(CaseFoldTest, CaseInsensitiveMatching) {
   dir_.MakeDir("work/lower");
   dir_.WriteFile("work/lower/note.txt", "note");
   auto shell = Shell(Fish() ? "" : "bind 'set completion-ignore-case on'\n");
@@ -513,6 +516,8 @@ TEST_P(MendedTest, CaseInsensitiveMatching) {
 
 INSTANTIATE_TEST_SUITE_P(Shells, MendedTest,
                          ::testing::Values(Kind::kBash, Kind::kZsh, Kind::kFish), ShellOf);
+INSTANTIATE_TEST_SUITE_P(Shells, CaseFoldTest, ::testing::Values(Kind::kBash, Kind::kFish),
+                         ShellOf);
 
 // A typed backslash read as the shell reads it.
 class BackslashTest : public MendedTest {};

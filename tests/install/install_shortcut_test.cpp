@@ -75,11 +75,24 @@ TEST_F(InstallTest, NineHardLinksThenNineFailures) {
   EXPECT_EQ(InodeOf(target + "/md5sum"), InodeOf(exe_));
 }
 
+// An existing name stays as it was, also where no Landlock refuses its
+// replacement (a kernel without it, as strace makes it seem).
 TEST_F(InstallTest, ExistingNameIsLeftUntouched) {
+  const Made all_but_sha1sum = [](std::string_view tool) { return tool != "sha1sum"; };
   dir_.WriteFile("target/sha1sum", "keep");
-  EXPECT_EQ(Install(dir_ / "target").out,
-            Messages(dir_ / "target/", [](std::string_view tool) { return tool != "sha1sum"; }));
+  EXPECT_EQ(Install(dir_ / "target").out, Messages(dir_ / "target/", all_but_sha1sum));
   EXPECT_EQ(testing::ReadFile(dir_ / "target/sha1sum"), "keep");
+  if (testing::kAddressSanitizer || testing::ProgramEmulated() ||
+      access(testing::kStrace, X_OK) != 0) {
+    GTEST_SKIP() << "no strace to run it under, or it would see another program";
+  }
+  dir_.MakeDir("unconfined");
+  dir_.WriteFile("unconfined/sha1sum", "keep");
+  const Outcome unconfined = testing::Run(testing::UnderStrace(
+      testing::ProgramIn(dir_, {"bin/digest", "-install", dir_ / "unconfined"}),
+      {"-o", "/dev/null", "-e", "inject=landlock_create_ruleset:error=ENOSYS"}));
+  EXPECT_EQ(unconfined.out, Messages(dir_ / "unconfined/", all_but_sha1sum));
+  EXPECT_EQ(testing::ReadFile(dir_ / "unconfined/sha1sum"), "keep");
 }
 
 TEST_F(InstallTest, LinksRunAsTheirOwnTools) {

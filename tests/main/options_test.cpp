@@ -60,6 +60,8 @@ TEST(OptionsTest, ErrorsHelpAndPrecedence) {
       {{"--help"}, "", kUsage, 0},
       {{"--h=1"}, "", kUsage, 0},
       {{"-author", "-h"}, "", kUsage, 0},
+      {{"-h", "-x"}, "", kUsage, 0},  // parsing ends at the help request
+      {{"--help", "---author"}, "", kUsage, 0},
       // The banner wins over everything after option parsing.
       {{"-author"}, kBanner, "", 0},
       {{"--author"}, kBanner, "", 0},
