@@ -51,7 +51,17 @@ int report = -1;
 bool probed = false;
 char scratch[4096];
 
+// The calls taken over, found as the library is loaded: a guarded static
+// in them would deadlock where the C++ runtime's guard itself calls
+// syscall() (libc++abi's futex).
+using Syscall = long (*)(long, ...);
+using Writev = ssize_t (*)(int, const iovec*, int);
+Syscall next_syscall = nullptr;
+Writev next_writev = nullptr;
+
 __attribute__((constructor)) void OpenReport() {
+  next_syscall = reinterpret_cast<Syscall>(dlsym(RTLD_NEXT, "syscall"));
+  next_writev = reinterpret_cast<Writev>(dlsym(RTLD_NEXT, "writev"));
   const char* file = getenv("DIGEST_PROBE_REPORT");
   if (file != nullptr) report = open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   const char* directory = getenv("DIGEST_PROBE_SCRATCH");
@@ -269,8 +279,6 @@ extern "C" long syscall(long number, ...) {
   long a[6];
   for (long& argument : a) argument = va_arg(list, long);
   va_end(list);
-  using Syscall = long (*)(long, ...);
-  static const Syscall next = reinterpret_cast<Syscall>(dlsym(RTLD_NEXT, "syscall"));
   const char* emulated = getenv("DIGEST_PROBE_ABI");
   if (number == SYS_landlock_create_ruleset && emulated != nullptr) {
     const long abi = atol(emulated);
@@ -293,17 +301,15 @@ extern "C" long syscall(long number, ...) {
       }
     }
   }
-  return next(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+  return next_syscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
 }
 
 extern "C" ssize_t writev(int fd, const iovec* vectors, int count) {
-  using Writev = ssize_t (*)(int, const iovec*, int);
-  static const Writev next = reinterpret_cast<Writev>(dlsym(RTLD_NEXT, "writev"));
   if (fd == 1 && !probed && report >= 0) {
     probed = true;
     const int saved = errno;
     Probe();
     errno = saved;
   }
-  return next(fd, vectors, count);
+  return next_writev(fd, vectors, count);
 }
