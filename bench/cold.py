@@ -15,6 +15,10 @@ before and after).
   disk       a temporary directory of TMPDIR's disk, at its read-ahead;
   disk-128k  the same with the disk's read_ahead_kb set to 128 for the
              measurement (the common default), then put back;
+  overlay    an overlayfs (the root of most containers) whose layers are
+             directories of TMPDIR's disk: there a read that may not wait
+             is refused, and the program looks at the pages instead;
+             mounted, and unmounted again, by this script, as root;
   hdd, ssd   a loop device of its own (ext4 on a file of TMPDIR's disk,
              direct I/O), its reads throttled like a spinning disk (200
              requests and 150 MB a second) or a SATA SSD (20,000 requests
@@ -158,6 +162,26 @@ def disk_place(base, name, read_ahead_kb=None):
     finally:
         if before is not None:
             write_setting(setting, before)
+
+
+@contextlib.contextmanager
+def overlay_place(base, name):
+    """The merged directory of an overlayfs whose layers are directories of
+    the disk under `base`; raises OSError or CalledProcessError where it
+    cannot be mounted (not root)."""
+    root = tempfile.mkdtemp(prefix="overlay.", dir=base)
+    layers = {layer: os.path.join(root, layer) for layer in ("lower", "upper", "work", "merged")}
+    for path in layers.values():
+        os.mkdir(path)
+    block, _ = block_of(root)
+    subprocess.run(["mount", "-t", "overlay", "overlay", "-o",
+                    f"lowerdir={layers['lower']},upperdir={layers['upper']},"
+                    f"workdir={layers['work']}", layers["merged"]], check=True)
+    try:
+        yield Place(name, layers["merged"], "overlayfs on " + device_of(root),
+                    stat=os.path.join(block, "stat") if block else None)
+    finally:
+        subprocess.run(["umount", layers["merged"]], check=False)
 
 
 THROTTLES = {"hdd": ("like a spinning disk", 200, 150_000_000),
@@ -346,8 +370,8 @@ def main():
     args = parser.parse_args()
     devices = args.devices.split(",")
     for device in devices:
-        if device not in ("disk", "disk-128k") and device not in THROTTLES:
-            sys.exit(f"unknown device {device}: disk, disk-128k, " + ", ".join(THROTTLES))
+        if device not in ("disk", "disk-128k", "overlay") and device not in THROTTLES:
+            sys.exit(f"unknown device {device}: disk, disk-128k, overlay, " + ", ".join(THROTTLES))
     algorithms = read_tools(args.build)
     tools = list(algorithms)
     system = {t: f"/usr/bin/{t}" for t in tools if os.access(f"/usr/bin/{t}", os.X_OK)}
@@ -374,13 +398,15 @@ def main():
                 # The files, the file system's own and room to spare.
                 size = (args.size_mib << 20) + (400 << 20) + (args.size_mib << 18)
                 place = throttled_place(base, device, size, args.throttled_read_ahead_kb)
+            elif device == "overlay":
+                place = overlay_place(base, device)
             else:
                 place = disk_place(base, device, 128 if device == "disk-128k" else None)
             try:
                 with place as where:
                     rows = measure(where, args, tools, ours, system, device_read)
             except (OSError, subprocess.CalledProcessError) as error:
-                print(f"{device}: skipped, no throttled device here ({error})\n")
+                print(f"{device}: skipped, it cannot be made here ({error})\n")
                 print(f"{device}: skipped ({error})", file=sys.stderr)
                 continue
             print_table(where, rows, args.rounds)

@@ -7,7 +7,7 @@
 # stderr. The figures that BENCHMARKS.md charts go to bench/results/, and
 # bench/chart.sh draws them.
 #   bench/run.sh [--rounds N] [--size-mib N] [--names N] [--startup-runs N]
-#                [--devices disk,disk-128k,hdd,ssd]
+#                [--devices disk,disk-128k,overlay,hdd,ssd]
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 cd "$root"
@@ -31,7 +31,7 @@ python3 bench/compare.py --build build/bench --data bench/results "${compare[@]}
 # by default the disk at its read-ahead and at 128 KiB, and loop devices of
 # its own throttled like a spinning disk and an SSD (as root; skipped,
 # saying why, elsewhere), each made and removed by cold.py.
-cold=(--devices disk,disk-128k,hdd,ssd)
+cold=(--devices disk,disk-128k,overlay,hdd,ssd)
 while (($#)); do
   case $1 in
     --rounds | --size-mib | --devices) cold+=("$1" "$2") && shift ;;
