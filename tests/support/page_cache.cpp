@@ -10,12 +10,19 @@
 namespace digest::testing {
 
 bool EvictFromPageCache(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  // Dirty pages are not dropped: write them first.
-  const bool dropped = fdatasync(fd) == 0 && posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
-  close(fd);
-  return dropped && ResidentPages(path) == 0;
+  // A read-ahead that an earlier run asked for may still be bringing pages
+  // in: dropped again a few times, they stay out once it has ended.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Dirty pages are not dropped: write them first.
+    const bool dropped = fdatasync(fd) == 0 && posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    close(fd);
+    if (!dropped) return false;
+    if (ResidentPages(path) == 0) return true;
+    usleep(2000);
+  }
+  return false;
 }
 
 std::size_t ResidentPages(const std::string& path) {
