@@ -39,7 +39,7 @@ struct OpenFile {
 // whatever became of it meanwhile, and a request that fails changes nothing.
 class ReadAhead {
  public:
-  // Reads after a read that may not wait, at most, before another.
+  // Bytes read after a read that may not wait, at most, before another.
   static constexpr std::uint64_t kProbeInterval = std::uint64_t{1} << 20;
   // Where the kernel's own read-ahead for a reader to the end reaches at
   // least this far, it carries the current file for good: it reads in
