@@ -606,8 +606,11 @@ TEST_P(FishUserCompletionTest, UsersOwnWrapperCompletionStays) {
   dir_.MakeDir("home/.config/fish/completions");
   dir_.WriteFile("home/.config/fish/completions/nice.fish", "complete -c nice -l mycustom\n");
   const std::string ours = prefix_ + "/" + testing::InstallPath("fish_completion_dir");
-  for (const std::string& more : {std::string(), "set -p fish_complete_path " + ours + "\n"}) {
-    SCOPED_TRACE(more.empty() ? "the README's set-up" : "this program's directory first");
+  // Twice on the path as well, as where it is a directory fish searches
+  // already (a package's): no file loads itself.
+  for (const std::string& more : {std::string(), "set -p fish_complete_path " + ours + "\n",
+                                  "set -p fish_complete_path " + ours + " " + ours + "\n"}) {
+    SCOPED_TRACE(more.empty() ? "the README's set-up" : more);
     auto shell = Shell(more);
     const std::string shown = shell->TypeWithoutRunning("nice --mycus\t");
     EXPECT_NE(shown.find("--mycustom"), std::string::npos) << shown;
