@@ -28,6 +28,12 @@ set key above
 set bmargin 7
 set grid ytics
 '
+# Debian 13's peers beside Debian 12's, where bench/run.sh measured them.
+peers_file="" peers_small=""
+if [ -f debian13/file.tsv ] && [ -f debian13/small_files.tsv ]; then
+  peers_file=', "debian13/file.tsv" skip 1 using ($2/$3) title "against coreutils 9.7 (Debian 13)" linecolor rgb "#55a868"'
+  peers_small=', "debian13/small_files.tsv" skip 1 using ($2/$3) title "against coreutils 9.7 (Debian 13)" linecolor rgb "#55a868"'
+fi
 gnuplot <<GNUPLOT
 set terminal svg size 900,440 font "sans,12" noenhanced
 ${common}set ylabel "time, ours / theirs (below 1: ours is faster)"
@@ -36,14 +42,14 @@ set yrange [0:*]
 set arrow 1 from graph 0, first 1 to graph 1, first 1 nohead dashtype 2 linewidth 1.5
 
 set output "file.svg"
-set title "Digest of a 1 GiB file in the page cache, against coreutils and openssl dgst\n${machine}"
-plot "file.tsv" skip 1 using (\$2/\$3):xtic(1) title "against coreutils (none for SHA-3)" linecolor rgb "#4c72b0", \
-     "" skip 1 using (\$4/\$5) title "against openssl dgst" linecolor rgb "#dd8452"
+set title "Digest of a file in the page cache, against coreutils and openssl dgst\n${machine}"
+plot "file.tsv" skip 1 using (\$2/\$3):xtic(1) title "against coreutils 9.1 (none for SHA-3)" linecolor rgb "#4c72b0", \
+     "" skip 1 using (\$4/\$5) title "against openssl dgst" linecolor rgb "#dd8452"${peers_file}
 
 set output "small_files.svg"
 set title "Digests of 10,000 files of 1 KiB, one run, against coreutils and openssl dgst\n${machine}"
-plot "small_files.tsv" skip 1 using (\$2/\$3):xtic(1) title "against coreutils (none for SHA-3)" linecolor rgb "#4c72b0", \
-     "" skip 1 using (\$4/\$5) title "against openssl dgst" linecolor rgb "#dd8452"
+plot "small_files.tsv" skip 1 using (\$2/\$3):xtic(1) title "against coreutils 9.1 (none for SHA-3)" linecolor rgb "#4c72b0", \
+     "" skip 1 using (\$4/\$5) title "against openssl dgst" linecolor rgb "#dd8452"${peers_small}
 
 set output "startup.svg"
 set title "Start-up: an empty run, against the system's md5sum and against the floor\n${machine}"
@@ -55,7 +61,7 @@ GNUPLOT
 
 # The floor of a cold run: the larger of the device's time and ours on the
 # same files in memory. A chart for each device measured.
-for name in disk disk-128k hdd ssd; do
+for name in disk disk-128k overlay hdd ssd; do
   data=cold_$name.tsv chart=cold_$name.svg
   [ "$name" = disk ] && data=cold.tsv chart=cold.svg
   [ -f "$data" ] || continue
