@@ -39,7 +39,19 @@ if [ "${1:-}" = --inside ]; then
     need_packages "${packages_emulate[@]}"
     need_emulation "$arch"
     apt-get update -q >/dev/null
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "./$deb" >/dev/null
+    # An archive that lists a dependency it cannot serve (a mirror behind
+    # for one architecture) leaves that package unchecked, saying so; any
+    # other failure to install is the package's.
+    if ! said="$(DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+      "./$deb" 2>&1)"; then
+      if grep -q '^E: Failed to fetch' <<<"$said"; then
+        echo "debian13: $(basename "$deb"): not checked: the archive cannot serve what it needs:" >&2
+        grep '^E: Failed to fetch' <<<"$said" | sed 's/^/  /' >&2
+        continue
+      fi
+      echo "$said" >&2
+      exit 1
+    fi
     got="$(printf abc | /usr/lib/digest/bin/sha256sum)"
     [ "$got" = ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad ] ||
       { echo "error: $arch: sha256sum of abc gave '$got'" >&2; exit 1; }
