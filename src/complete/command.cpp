@@ -24,11 +24,11 @@ constexpr WrapperRow kWrappers[] = {
 #undef DIGEST_WRAPPER
 };
 
-// The glibc's execvp and `command -p` look a command up in where PATH is
-// unset.
+// Where glibc's execvp looks a command up when PATH is unset, and where
+// `command -p` looks it up.
 constexpr std::string_view kDefaultPath = "/bin:/usr/bin";
 
-// Whether the space-separated `list` holds `word`.
+// Whether `list`, its words separated by blanks or commas, holds `word`.
 bool Lists(std::string_view list, std::string_view word) {
   for (std::size_t start = 0; start <= list.size();) {
     std::size_t end = list.find_first_of(" ,", start);

@@ -136,6 +136,19 @@ class CompletionTest : public ::testing::TestWithParam<Kind> {
 
   bool Fish() const { return GetParam() == Kind::kFish; }
 
+  // Puts in the installed engine's place a script that runs the shell
+  // commands `record` with their output appended to engine.log (empty at
+  // first), then the engine itself.
+  void LogEngineCalls(const std::string& record) {
+    const std::string engine = prefix_ + "/" + testing::InstallPath("engine");
+    ASSERT_EQ(rename(engine.c_str(), (engine + ".real").c_str()), 0);
+    dir_.WriteFile("prefix/" + testing::InstallPath("engine"), "#!/bin/sh\n{ " + record + "; } >>" +
+                                                                   dir_ / "engine.log" + "\nexec " +
+                                                                   engine + ".real \"$@\"\n");
+    ASSERT_EQ(chmod(engine.c_str(), 0755), 0);
+    dir_.WriteFile("engine.log", "");
+  }
+
   // The line, in this shell, that puts `directory` first on PATH.
   std::string PathFirst(const std::string& directory) const {
     return Fish() ? "set -gx PATH " + directory + " $PATH" : "export PATH=" + directory + ":$PATH";
@@ -378,13 +391,8 @@ TEST_P(CompletionTest, NothingIsLeftInTheShell) {
 // an adapter (for the candidates, and for whether a quoted name or a
 // wrapper leads to this program): nothing it does can type into the shell.
 TEST_P(CompletionTest, EngineRunsAwayFromTheTerminal) {
-  const std::string engine = prefix_ + "/" + testing::InstallPath("engine");
-  ASSERT_EQ(rename(engine.c_str(), (engine + ".real").c_str()), 0);
-  dir_.WriteFile("prefix/" + testing::InstallPath("engine"),
-                 "#!/bin/sh\n{ for fd in 0 1 2; do [ -t $fd ] && echo \"terminal on $fd\"; done; "
-                 "echo \"call $*\"; } >>" +
-                     dir_ / "engine.log" + "\nexec " + engine + ".real \"$@\"\n");
-  ASSERT_EQ(chmod(engine.c_str(), 0755), 0);
+  ASSERT_NO_FATAL_FAILURE(LogEngineCalls(
+      "for fd in 0 1 2; do [ -t $fd ] && echo \"terminal on $fd\"; done; echo \"call $*\""));
   auto shell = Shell();
   for (const std::string typed : {"md5sum x\\[\t", "'md5sum' x\t", "env md5sum x\t"}) {
     shell->TypeWithoutRunning(typed);
@@ -397,13 +405,7 @@ TEST_P(CompletionTest, EngineRunsAwayFromTheTerminal) {
 // After a wrapper, a line that names nothing of this program's completes
 // as the shell alone does, without starting the engine.
 TEST_P(CompletionTest, NoEngineForALineThatLeadsElsewhere) {
-  const std::string engine = prefix_ + "/" + testing::InstallPath("engine");
-  ASSERT_EQ(rename(engine.c_str(), (engine + ".real").c_str()), 0);
-  dir_.WriteFile(
-      "prefix/" + testing::InstallPath("engine"),
-      "#!/bin/sh\necho \"$*\" >>" + dir_ / "engine.log" + "\nexec " + engine + ".real \"$@\"\n");
-  ASSERT_EQ(chmod(engine.c_str(), 0755), 0);
-  dir_.WriteFile("engine.log", "");
+  ASSERT_NO_FATAL_FAILURE(LogEngineCalls("echo \"$*\""));
   auto shell = Shell();
   for (const std::string typed : {"env ls x\t", "sudo ls x\t", "nice -n 5 ls x\t"}) {
     shell->TypeWithoutRunning(typed);
