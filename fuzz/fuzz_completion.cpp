@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "complete/completion.h"
+#include "complete/shell.h"
 #include "complete/shell_word.h"
 #include "digest/file_list.h"
 #include "fuzz_check.h"
@@ -25,7 +26,6 @@
 using digest::CompletionAnswer;
 using digest::CompletionCandidate;
 using digest::CompletionRequest;
-using digest::Dialect;
 using digest::ReadShellWord;
 using digest::ShellQuote;
 using digest::ShellWord;
@@ -71,31 +71,28 @@ std::string ValueOf(const CompletionRequest& request, const ShellWord& word) {
 std::string ValueAfterInsertion(const CompletionRequest& request, const CompletionAnswer& answer,
                                 const CompletionCandidate& candidate) {
   const std::string& word = request.word;
-  switch (request.dialect) {
-    case Dialect::kBash: {
-      const std::string stays = word.substr(0, word.size() - request.replaced);
-      ShellWord read = ReadShellWord(Dialect::kBash, stays + candidate.insert);
-      return read.status == ShellWord::kRead ? ValueOf(request, read) : "";
-    }
-    case Dialect::kZsh: {
-      ShellWord kept = ReadShellWord(Dialect::kZsh, answer.ignored_prefix, {request.quote, true});
-      return kept.status == ShellWord::kRead ? ValueOf(request, kept) + candidate.insert : "";
-    }
-    case Dialect::kFish: {
-      ShellWord typed = ReadShellWord(Dialect::kFish, word);
-      if (typed.status != ShellWord::kRead) return "";
-      std::string match;
-      for (const WordPiece& piece : typed.pieces) {
-        match += piece.kind == WordPiece::kText       ? piece.value
-                 : piece.kind == WordPiece::kVariable ? "$" + piece.value
-                                                      : "~" + piece.value;
-      }
-      if (match.find_first_of("?*") != std::string::npos) return "";
-      if (!candidate.insert.starts_with(match)) return candidate.insert;
-      return ValueOf(request, typed) + candidate.insert.substr(match.size());
-    }
+  const digest::WordSyntax& syntax = request.shell->Syntax();
+  if (request.shell == &digest::Bash()) {
+    const std::string stays = word.substr(0, word.size() - request.shell->Replaced(request));
+    ShellWord read = ReadShellWord(syntax, stays + candidate.insert);
+    return read.status == ShellWord::kRead ? ValueOf(request, read) : "";
   }
-  return "";
+  if (request.shell == &digest::Zsh()) {
+    ShellWord kept = ReadShellWord(syntax, answer.ignored_prefix, {request.quote, true});
+    return kept.status == ShellWord::kRead ? ValueOf(request, kept) + candidate.insert : "";
+  }
+  // fish
+  ShellWord typed = ReadShellWord(syntax, word);
+  if (typed.status != ShellWord::kRead) return "";
+  std::string match;
+  for (const WordPiece& piece : typed.pieces) {
+    match += piece.kind == WordPiece::kText       ? piece.value
+             : piece.kind == WordPiece::kVariable ? "$" + piece.value
+                                                  : "~" + piece.value;
+  }
+  if (match.find_first_of("?*") != std::string::npos) return "";
+  if (!candidate.insert.starts_with(match)) return candidate.insert;
+  return ValueOf(request, typed) + candidate.insert.substr(match.size());
 }
 
 }  // namespace
@@ -121,18 +118,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   CompletionRequest request;
-  request.dialect = data[0] % 3 == 0   ? Dialect::kBash
-                    : data[0] % 3 == 1 ? Dialect::kZsh
-                                       : Dialect::kFish;
-  if (request.dialect == Dialect::kZsh) request.quote = static_cast<ShellQuote>(data[0] / 3 % 3);
+  request.shell = data[0] % 3 == 0   ? &digest::Bash()
+                  : data[0] % 3 == 1 ? &digest::Zsh()
+                                     : &digest::Fish();
+  if (request.shell == &digest::Zsh()) request.quote = static_cast<ShellQuote>(data[0] / 3 % 3);
   const std::string line(reinterpret_cast<const char*>(data + 2), size - 2);
   // No command line holds a NUL: it ends every argument.
   if (line.find('\0') != std::string::npos) return 0;
-  std::vector<std::string> words = digest::SplitCommandLine(request.dialect, "bin/md5sum " + line);
+  std::vector<std::string> words =
+      digest::SplitCommandLine(request.shell->Syntax(), "bin/md5sum " + line);
   request.word = words.back();
   words.pop_back();
   request.words = words;
-  request.replaced = request.word.empty() ? 0 : data[1] % (request.word.size() + 1);
+  request.readline_text =
+      request.word.substr(request.word.size() - data[1] % (request.word.size() + 1));
   request.program = Directory() + "/bin/md5sum";
   request.variables = {{"HOME", Directory() + "/home"},
                        {"PATH", Directory() + "/bin"},
@@ -145,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // Options name no file; the installer reads no pattern (the word
       // before read as the shell reads it: '-install' is -install).
       const std::string before =
-          ValueOf(request, digest::ReadShellWord(request.dialect, words.back()));
+          ValueOf(request, digest::ReadShellWord(request.shell->Syntax(), words.back()));
       if (candidate.display.starts_with('-') || before == "-install" || before == "--install" ||
           request.word.starts_with("-install=") || request.word.starts_with("--install=")) {
         continue;

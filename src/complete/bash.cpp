@@ -1,6 +1,5 @@
 #include "complete/bash.h"
 
-#include "complete/cursor_word.h"
 #include "complete/shell.h"
 
 namespace digest {
@@ -16,17 +15,29 @@ bool PlainInBash(char c) {
 
 class BashShell final : public Shell {
  public:
-  // readline's text, which the completion function gets as its $2.
-  std::size_t Replaced(const CompletionRequest& request) const override { return request.replaced; }
+  const WordSyntax& Syntax() const override {
+    static constexpr WordSyntax kSyntax;
+    return kSyntax;
+  }
+
+  // readline's text, which the completion function gets as its $2, where
+  // it ends the word; without it, the whole word.
+  std::size_t Replaced(const CompletionRequest& request) const override {
+    const std::optional<std::string>& text = request.readline_text;
+    return text && request.word.ends_with(*text) ? text->size() : request.word.size();
+  }
 
   bool SplitsVariables() const override { return true; }
 
-  std::string Insert(const CursorWord& word, const std::string& text,
+  // bash's own rule completes a redirection's file.
+  CompletionAnswer::Action ForRedirection() const override { return CompletionAnswer::kShell; }
+
+  std::string Insert(const WordLayout& word, const std::string& text,
                      const std::string& display) const override {
     // A second TAB lists names as they are.
-    if (word.Request().names) return display;
+    if (word.names) return display;
     const char next = text.empty() ? '\0' : text[0];
-    return word.VerbatimText(next) + QuoteForBash(text, word.QuoteAfterVerbatim());
+    return word.VerbatimText(next) + QuoteForBash(text, word.quote_after_verbatim);
   }
 
   void AddCandidates(std::string& out, const CompletionAnswer& answer) const override {

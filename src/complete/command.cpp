@@ -8,9 +8,9 @@
 
 #include "complete/shell_word.h"
 #include "complete/word_value.h"
+#include "main/get_file_name.h"
 #include "os/file_status.h"
 #include "os/lookup.h"
-#include "tools/hash_names.h"
 
 namespace digest {
 namespace {
@@ -194,7 +194,7 @@ Command ResolveCommand(const CompletionRequest& request) {
   command.ours = SameFile(status, StatusOf(request.program, Follow::kFinalLink)) ||
                  (on_path && SameFile(status, StatusOf(*on_path, Follow::kFinalLink)));
   const std::string resolved = ResolvedPath(*file).value_or(*file);
-  command.tool_given = FindTool(ToolNameOf(resolved)).has_value();
+  command.name = GetFileName(resolved);
   return command;
 }
 

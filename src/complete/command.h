@@ -2,15 +2,16 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
-#include "complete/completion.h"
+#include "complete/request.h"
 
 namespace digest {
 
 struct Command {
-  bool ours = false;        // it runs this program
-  bool tool_given = false;  // the name that the program reads as its own is a tool's
-  std::size_t word = 0;     // the index in the request's words of the word naming it
+  bool ours = false;     // it runs this program
+  std::string name;      // the executable name that the program reads as its own
+  std::size_t word = 0;  // the index in the request's words of the word naming it
   // Where it runs, as a wrapper sets it (env -C DIR), from the shell's
   // directory; empty: there.
   std::string directory;

@@ -9,30 +9,13 @@
 #include "complete/directory_entries.h"
 #include "complete/shell.h"
 #include "complete/word_value.h"
+#include "digest/file_list.h"
 #include "main/options.h"
 #include "os/file_status.h"
-#include "text/pattern.h"
 #include "tools/hash_names.h"
 
 namespace digest {
 namespace {
-
-// Whether the pattern that matches exactly `path` (a literal, a directory's
-// last "/" aside) finds it: from the first level that holds a meta
-// character on, each level is matched against the names a directory lists,
-// and no listing holds "", "." or "..".
-bool PatternFinds(std::string_view path) {
-  if (path.ends_with('/')) path.remove_suffix(1);
-  bool expanded = false;
-  for (std::size_t start = 0;;) {
-    const std::size_t slash = path.find('/', start);
-    const std::string_view level = path.substr(start, slash - start);
-    if (expanded && (level.empty() || level == "." || level == "..")) return false;
-    expanded = expanded || HasMeta(level);
-    if (slash == std::string_view::npos) return true;
-    start = slash + 1;
-  }
-}
 
 // `path` with each run of "/" made one.
 std::string OneSlashEach(std::string_view path) {
@@ -41,6 +24,14 @@ std::string OneSlashEach(std::string_view path) {
     if (c != '/' || !result.ends_with('/')) result += c;
   }
   return result;
+}
+
+// The candidate for `word` whose whole literal is what stays before the
+// candidates + `tail`, as `shell` writes it.
+CompletionCandidate Offer(const Shell& shell, const CursorWord& word, std::string_view tail,
+                          std::string display, bool directory) {
+  std::string insert = shell.Insert(word.Layout(), word.CandidateText(tail), display);
+  return {std::move(insert), std::move(display), directory};
 }
 
 // Paths for `word`: files and directories offered as patterns, or
@@ -52,7 +43,7 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const CursorWor
   if (!word.Usable()) return answer;
   const std::optional<std::string> staying = word.NameBeforeCandidates();
   if (!staying) return answer;
-  const Shell& shell = ShellOf(request.dialect);
+  const Shell& shell = *request.shell;
   answer.action = CompletionAnswer::kCandidates;
   for (const std::string& reading : word.ReplacedReadings()) {
     const std::string path = *staying + reading;
@@ -73,7 +64,7 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const CursorWor
     // Rewritten, the rest of the directory needs no more "/" than one each.
     const std::string lead = OneSlashEach(directory.substr(staying->size()));
     if (!only_directories) {
-      if (auto matched = shell.OwnMatches(word, directory, entries)) {
+      if (auto matched = shell.OwnMatches(word.Layout(), directory, entries)) {
         answer.candidates = std::move(*matched);
         break;
       }
@@ -81,12 +72,12 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const CursorWor
     for (const Entry& entry : entries) {
       const std::string suffix = entry.directory ? "/" : "";
       const std::string tail = lead + entry.name + suffix;
-      if (!only_directories && !PatternFinds(*staying + tail)) continue;
-      answer.candidates.push_back(word.Offer(tail, entry.name + suffix, entry.directory));
+      if (!only_directories && !ExactPatternFinds(*staying + tail)) continue;
+      answer.candidates.push_back(Offer(shell, word, tail, entry.name + suffix, entry.directory));
     }
     break;
   }
-  shell.Finish(word, answer);
+  shell.Finish(word.Layout(), answer);
   return answer;
 }
 
@@ -94,31 +85,19 @@ CompletionAnswer CompletePaths(const CompletionRequest& request, const CursorWor
 CompletionAnswer CompleteWords(const CompletionRequest& request,
                                const std::vector<std::string>& words) {
   CompletionAnswer answer;
-  const CursorWord typed_word(request, request.word, ShellOf(request.dialect).Replaced(request),
-                              false, false);
+  const CursorWord typed_word(request, request.word, request.shell->Replaced(request),
+                              WordUse::kLiteral);
   const std::optional<std::string> staying = typed_word.NameBeforeCandidates();
   if (!typed_word.Usable() || !staying) return answer;
   const std::string typed = *staying + typed_word.ReplacedReadings().front();
   answer.action = CompletionAnswer::kCandidates;
   for (const std::string& word : words) {
     if (word.starts_with(typed) && word.starts_with(*staying)) {
-      answer.candidates.push_back(typed_word.Offer(word.substr(staying->size()), word, false));
+      answer.candidates.push_back(
+          Offer(*request.shell, typed_word, word.substr(staying->size()), word, false));
     }
   }
   return answer;
-}
-
-// "-NAME=" or "--NAME=" at the start of `typed` for an option that takes a
-// directory: its length; 0 for none.
-std::size_t DirectoryOptionPrefix(std::string_view typed) {
-  for (const OptionSpec& option : kOptionTable) {
-    if (!option.takes_directory) continue;
-    for (const std::string_view dashes : {"-", "--"}) {
-      const std::string prefix = std::string(dashes) + std::string(option.name) + "=";
-      if (typed.starts_with(prefix)) return prefix.size();
-    }
-  }
-  return 0;
 }
 
 // The length of the redirection operator that `typed` begins with (<, >,
@@ -142,25 +121,21 @@ CompletionAnswer Complete(const CompletionRequest& request) {
 
 CompletionAnswer Complete(const CompletionRequest& request, const Command& command) {
   if (!command.ours) return {CompletionAnswer::kElsewhere, "", {}};
-  const Shell& shell = ShellOf(request.dialect);
+  const Shell& shell = *request.shell;
   const std::size_t replaced = shell.Replaced(request);
   const auto paths = [&](bool only_directories) {
-    return CompletePaths(request,
-                         CursorWord(request, request.word, replaced, true, !only_directories),
+    const WordUse use = only_directories ? WordUse::kDirectory : WordUse::kPattern;
+    return CompletePaths(request, CursorWord(request, request.word, replaced, use),
                          only_directories);
   };
 
   // A file the shell opens for a redirection (< x, 2>x) is no pattern the
-  // program reads: the shell's own rule completes it (in zsh and fish, the
-  // completion they give a redirection).
+  // program reads.
   const bool after_operator =
       !request.words.empty() && command.word < request.words.size() - 1 &&
       RedirectionLength(request.words.back()) == request.words.back().size();
   if (after_operator || RedirectionLength(request.word) > 0) {
-    return {
-        request.dialect == Dialect::kBash ? CompletionAnswer::kShell : CompletionAnswer::kElsewhere,
-        "",
-        {}};
+    return {shell.ForRedirection(), "", {}};
   }
   // The words after the command as the program will receive them, read
   // with the program's own option scanner; the shell's redirections are
@@ -188,33 +163,25 @@ CompletionAnswer Complete(const CompletionRequest& request, const Command& comma
   const bool options_ended = scan.by_double_dash || scan.end < arguments.size();
   const std::span<const std::string> rest = std::span(arguments).subspan(scan.end);
   if (!options_ended) {
-    if (const std::size_t prefix = DirectoryOptionPrefix(request.word)) {
+    if (const std::size_t prefix = DirectoryValueStart(request.word)) {
       // No shell expands a ~ after "=": its directory is written out.
       const std::string_view value = std::string_view(request.word).substr(prefix);
       CompletionAnswer answer = CompletePaths(
-          request, CursorWord(request, value, std::min(replaced, value.size()), false, false),
+          request, CursorWord(request, value, std::min(replaced, value.size()), WordUse::kLiteral),
           true);
       // What the shell replaces of "-install=" goes before each candidate.
       const std::size_t in_option = replaced > value.size() ? replaced - value.size() : 0;
       shell.AfterOption(request.word.substr(prefix - in_option, in_option), request, answer);
       return answer;
     }
-    if (request.word.starts_with('-')) {
-      std::vector<std::string> words;
-      for (const OptionSpec& option : kOptionTable) {
-        for (const std::string_view dashes : {"-", "--"}) {
-          words.push_back(std::string(dashes) + std::string(option.name));
-        }
-      }
-      return CompleteWords(request, words);
-    }
+    if (request.word.starts_with('-')) return CompleteWords(request, OptionSpellings());
   }
-  if (command.tool_given) return paths(false);
-  if (!rest.empty()) {
-    // The tool's name, then paths; a run without a tool prints nothing.
-    if (!FindTool(rest.front())) return {};
+  // Paths once the tool is chosen; a run without a tool prints nothing.
+  if (ChooseTool(command.name,
+                 rest.empty() ? std::nullopt : std::optional<std::string_view>(rest.front()))) {
     return paths(false);
   }
+  if (!rest.empty()) return {};
   std::vector<std::string> tools;
   for (const Tool& tool : HashNames) tools.emplace_back(tool.name);
   return CompleteWords(request, tools);

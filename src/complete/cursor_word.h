@@ -10,22 +10,24 @@
 #include <string_view>
 #include <vector>
 
-#include "complete/completion.h"
-#include "complete/shell_word.h"
+#include "complete/request.h"
+#include "complete/word_layout.h"
 
 namespace digest {
 
-class Shell;
+// What the program makes of the word, which decides how it is read.
+enum class WordUse {
+  kPattern,    // a path argument, read as a pattern; a leading ~ expands
+  kDirectory,  // -install's value as its own word; a leading ~ expands
+  kLiteral,    // after "-install=", or an option's or tool's name: no ~ expands
+};
 
 class CursorWord {
  public:
   // `typed`: the word, or its value part after "-install="; `replaced`: how
-  // many of its bytes the shell replaces; `tilde_expands`: whether the shell
-  // puts a leading ~'s directory in its place (not after "="); `pattern`:
-  // whether the program reads the word as a pattern. `request` must outlive
-  // the word, and `typed` too.
+  // many of its bytes the shell replaces.
   CursorWord(const CompletionRequest& request, std::string_view typed, std::size_t replaced,
-             bool tilde_expands, bool pattern);
+             WordUse use);
 
   bool Usable() const { return state_ == kUsable; }
   bool BeingTyped() const { return state_ == kBeingTyped; }
@@ -40,53 +42,20 @@ class CursorWord {
   // completion wrote.
   std::vector<std::string> ReplacedReadings() const;
 
-  // The candidate for the word whose whole literal is NameBeforeCandidates()
-  // + `tail` (what the program is to read, less the pattern's escapes),
-  // written for the shell.
-  CompletionCandidate Offer(std::string_view tail, std::string display, bool directory) const;
+  // The text for the candidate whose whole literal is
+  // NameBeforeCandidates() + `tail`: as the program is to read it (a
+  // pattern's escapes added), before the shell writes it.
+  std::string CandidateText(std::string_view tail) const;
 
-  // What the whole typed word gives the program.
-  std::string TypedValue() const { return before_value_ + verbatim_value_ + replaced_value_; }
-
-  // For the shells' writing (shell.h):
-  const CompletionRequest& Request() const { return request_; }
-  bool Pattern() const { return pattern_; }
-  // The values of the text before the replaced part and of the verbatim
-  // expansions at its start.
-  const std::string& BeforeValue() const { return before_value_; }
-  const std::string& VerbatimValue() const { return verbatim_value_; }
-  // The pieces of the replaced text, the first VerbatimPieces() of them
-  // verbatim.
-  const std::vector<WordPiece>& Pieces() const { return pieces_; }
-  std::size_t VerbatimPieces() const { return verbatim_; }
-  // The typed text of the verbatim part, as it stays before a candidate
-  // whose text begins with `next`: a bare $NAME at its end becomes ${NAME}
-  // where `next` would lengthen the name.
-  std::string VerbatimText(char next) const;
-  // Whether `next` right after the verbatim text would lengthen the name of
-  // a bare $NAME that ends it.
-  bool LengthensName(char next) const;
-  // The quote open where the verbatim text ends, which a candidate's text
-  // is written inside.
-  ShellQuote QuoteAfterVerbatim() const { return quote_after_verbatim_; }
+  // What the shell writes each candidate from.
+  const WordLayout& Layout() const { return layout_; }
 
  private:
-  void KeepVerbatim(bool tilde_expands);
-  std::size_t VerbatimEnd() const;
+  std::size_t VerbatimPieces(const CompletionRequest& request, bool tilde_expands) const;
 
   enum State { kUnusable, kBeingTyped, kUsable } state_ = kUnusable;
-  const CompletionRequest& request_;
-  const Shell& shell_;
-  std::string_view typed_;
-  bool pattern_;
-  std::size_t begin_ = 0;          // where the replaced text begins in `typed_`
-  bool rest_open_escape_ = false;  // the word ends in a backslash that escapes nothing yet
-  std::string before_value_;       // what the text before it makes
-  std::vector<WordPiece> pieces_;  // of the replaced text, offsets in `typed_`
-  std::size_t verbatim_ = 0;       // pieces_[0, verbatim_) stay as typed
-  std::string verbatim_value_;
-  std::string replaced_value_;  // what the rest of the pieces make
-  ShellQuote quote_after_verbatim_ = ShellQuote::kNone;
+  WordLayout layout_;
+  std::string replaced_value_;  // what the replaced text after the verbatim pieces makes
 };
 
 }  // namespace digest

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "complete/cursor_word.h"
 #include "complete/shell.h"
 #include "digest/file_list.h"
 #include "text/path.h"
@@ -31,11 +30,11 @@ std::string MatchText(const std::vector<WordPiece>& pieces, std::size_t first, s
 // for `word`, which holds a ? or a *. The typed text stays, and the program
 // reads its ? and * as wildcards too: an entry is offered only where what it
 // then reads names that entry and no other.
-std::vector<CompletionCandidate> AfterWildcards(const CursorWord& word,
+std::vector<CompletionCandidate> AfterWildcards(const WordLayout& word,
                                                 const std::string& directory,
                                                 const std::vector<Entry>& entries) {
   std::vector<CompletionCandidate> candidates;
-  const std::string typed = MatchText(word.Pieces(), 0, word.Pieces().size());
+  const std::string typed = MatchText(word.pieces, 0, word.pieces.size());
   // A backslash in what fish matches escapes the character after it,
   // which then matches itself alone: the candidate spells that literal.
   std::string literal;
@@ -50,7 +49,7 @@ std::vector<CompletionCandidate> AfterWildcards(const CursorWord& word,
     ++backslashes;
   }
   const bool final_star = typed.ends_with('*') && backslashes % 2 == 0;
-  const std::string value = word.TypedValue();
+  const std::string& value = word.typed_value;
   const std::string name = value.substr(value.rfind('/') + 1);
   const std::optional<LevelPattern> name_pattern = LevelPattern::Compile(name);
   for (const Entry& entry : entries) {
@@ -79,32 +78,44 @@ std::vector<CompletionCandidate> AfterWildcards(const CursorWord& word,
 
 class FishShell final : public Shell {
  public:
-  std::size_t Replaced(const CompletionRequest& request) const override {
-    return request.word.size();
+  const WordSyntax& Syntax() const override {
+    static constexpr WordSyntax kSyntax{
+        .tilde_directories = false,
+        .backquotes = false,
+        .braced_variables = false,
+        .indexed_variables = true,
+        .literal_dollar = false,
+        // A command substitution, and the wildcards and brace expansion.
+        .unquoted_unsafe = "()*?{",
+        .single_quote_escapes = "'\\",
+        .double_quote_escapes = "\"\\$",
+        // \n, \x41, \u00e9, \101 and the like are other characters; any
+        // other letter or digit after a backslash is itself (\sha256sum).
+        .unsafe_escapes = "abcefnrtuvxUX01234567",
+    };
+    return kSyntax;
   }
 
   // fish never splits a variable's value, nor reads wildcards in it.
   bool SplitsVariables() const override { return false; }
 
-  std::string Insert(const CursorWord& word, const std::string& text,
+  std::string Insert(const WordLayout& word, const std::string& text,
                      const std::string&) const override {
     // Added to what was typed where the candidate begins with it as fish
     // reads it; otherwise in its place, with the expansions written out.
-    const std::vector<WordPiece>& pieces = word.Pieces();
-    const std::string typed = MatchText(pieces, 0, pieces.size());
-    std::string insert = MatchText(pieces, 0, word.VerbatimPieces()) + text;
+    const std::string typed = MatchText(word.pieces, 0, word.pieces.size());
+    std::string insert = MatchText(word.pieces, 0, word.verbatim_pieces) + text;
     const char next = text.empty() ? '\0' : text[0];
-    if (word.VerbatimPieces() > 0 && (!insert.starts_with(typed) || word.LengthensName(next))) {
-      insert =
-          (word.Pattern() ? EscapeForPattern(word.VerbatimValue()) : word.VerbatimValue()) + text;
+    if (word.verbatim_pieces > 0 && (!insert.starts_with(typed) || word.LengthensName(next))) {
+      insert = (word.pattern ? EscapeForPattern(word.verbatim_value) : word.verbatim_value) + text;
     }
-    return word.BeforeValue() + insert;
+    return word.before_value + insert;
   }
 
   std::optional<std::vector<CompletionCandidate>> OwnMatches(
-      const CursorWord& word, const std::string& directory,
+      const WordLayout& word, const std::string& directory,
       const std::vector<Entry>& entries) const override {
-    const std::string typed = MatchText(word.Pieces(), 0, word.Pieces().size());
+    const std::string typed = MatchText(word.pieces, 0, word.pieces.size());
     if (typed.find_first_of("?*") == std::string::npos) return std::nullopt;
     return AfterWildcards(word, directory, entries);
   }

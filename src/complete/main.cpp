@@ -45,7 +45,6 @@ namespace {
 
 using digest::CompletionAnswer;
 using digest::CompletionRequest;
-using digest::Dialect;
 
 // Splits "NAME=VALUE" at its first "=".
 std::pair<std::string, std::string> Assignment(std::string_view text) {
@@ -54,19 +53,11 @@ std::pair<std::string, std::string> Assignment(std::string_view text) {
   return {std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
 }
 
-bool ParseArguments(std::span<char* const> arguments, CompletionRequest& request,
-                    std::optional<std::string>& replaced, bool& decide) {
+// Reads the adapter's call into `request`, by the shell it names.
+bool ParseArguments(std::span<char* const> arguments, CompletionRequest& request, bool& decide) {
   if (arguments.empty()) return false;
-  const std::string_view dialect = arguments[0];
-  if (dialect == "bash") {
-    request.dialect = Dialect::kBash;
-  } else if (dialect == "zsh") {
-    request.dialect = Dialect::kZsh;
-  } else if (dialect == "fish") {
-    request.dialect = Dialect::kFish;
-  } else {
-    return false;
-  }
+  request.shell = digest::ShellNamed(arguments[0]);
+  if (request.shell == nullptr) return false;
   std::size_t i = 1;
   for (; i < arguments.size(); ++i) {
     const std::string_view option = arguments[i];
@@ -88,7 +79,7 @@ bool ParseArguments(std::span<char* const> arguments, CompletionRequest& request
       } else if (option == "--named") {
         request.named_directories.insert(Assignment(value));
       } else if (option == "--replaced") {
-        replaced = value;
+        request.readline_text = value;
       } else if (option == "--quote") {
         request.quote = value == "'"    ? digest::ShellQuote::kSingle
                         : value == "\"" ? digest::ShellQuote::kDouble
@@ -101,18 +92,12 @@ bool ParseArguments(std::span<char* const> arguments, CompletionRequest& request
     }
   }
   if (i == arguments.size()) return false;
-  std::vector<std::string> words;
-  const std::span<char* const> rest = arguments.subspan(i + 1);
-  if (request.dialect == Dialect::kZsh) {
-    words.assign(rest.begin(), rest.end());
-    if (words.empty()) words.emplace_back();
-  } else {
-    if (rest.size() != 1) return false;
-    words = digest::SplitCommandLine(request.dialect, rest[0]);
-  }
-  request.word = std::move(words.back());
-  words.pop_back();
-  request.words = std::move(words);
+  std::optional<std::vector<std::string>> words =
+      request.shell->ReadWords(arguments.subspan(i + 1));
+  if (!words) return false;
+  request.word = std::move(words->back());
+  words->pop_back();
+  request.words = std::move(*words);
   return true;
 }
 
@@ -123,10 +108,9 @@ int main(int argc, char** argv) {
   digest::SetOutOfMemoryExitStatus(EXIT_FAILURE);
   digest::OpenMissingStandardStreams();
   CompletionRequest request;
-  std::optional<std::string> replaced;
   bool decide = false;
   const std::span<char* const> arguments(argv + (argc > 0), argc > 0 ? argc - 1 : 0);
-  if (!ParseArguments(arguments, request, replaced, decide)) {
+  if (!ParseArguments(arguments, request, decide)) {
     digest::WriteAll(digest::kStandardError,
                      "usage: complete bash|zsh|fish [OPTION...] -- WORD...\n");
     return 2;
@@ -140,16 +124,10 @@ int main(int argc, char** argv) {
   // A wrapper that runs the command in another directory (env -C DIR): the
   // names the program will read are there.
   if (command.ours && !command.directory.empty() && !digest::ChangeDirectory(command.directory)) {
-    digest::WriteAll(digest::kStandardOutput,
-                     digest::ShellOf(request.dialect).Render(digest::CompletionAnswer{}));
+    digest::WriteAll(digest::kStandardOutput, request.shell->Render(digest::CompletionAnswer{}));
     return EXIT_SUCCESS;
   }
-  if (request.dialect == Dialect::kBash) {
-    // readline's text ends the word; without it, the whole word.
-    request.replaced =
-        replaced && request.word.ends_with(*replaced) ? replaced->size() : request.word.size();
-  }
   digest::WriteAll(digest::kStandardOutput,
-                   digest::ShellOf(request.dialect).Render(digest::Complete(request, command)));
+                   request.shell->Render(digest::Complete(request, command)));
   return EXIT_SUCCESS;
 }

@@ -2,13 +2,20 @@
 
 namespace digest {
 
-std::optional<std::vector<CompletionCandidate>> Shell::OwnMatches(const CursorWord&,
+std::optional<std::vector<std::string>> Shell::ReadWords(std::span<char* const> given) const {
+  if (given.size() != 1) return std::nullopt;
+  return SplitCommandLine(Syntax(), given[0]);
+}
+
+std::size_t Shell::Replaced(const CompletionRequest& request) const { return request.word.size(); }
+
+std::optional<std::vector<CompletionCandidate>> Shell::OwnMatches(const WordLayout&,
                                                                   const std::string&,
                                                                   const std::vector<Entry>&) const {
   return std::nullopt;
 }
 
-void Shell::Finish(const CursorWord&, CompletionAnswer&) const {}
+void Shell::Finish(const WordLayout&, CompletionAnswer&) const {}
 
 void Shell::AfterOption(const std::string& option, const CompletionRequest& request,
                         CompletionAnswer& answer) const {
@@ -36,13 +43,11 @@ void Shell::AddField(std::string& out, std::string_view field) const {
   out += '\0';
 }
 
-const Shell& ShellOf(Dialect dialect) {
-  switch (dialect) {
-    case Dialect::kBash: return Bash();
-    case Dialect::kZsh: return Zsh();
-    case Dialect::kFish: break;
-  }
-  return Fish();
+const Shell* ShellNamed(std::string_view name) {
+  if (name == "bash") return &Bash();
+  if (name == "zsh") return &Zsh();
+  if (name == "fish") return &Fish();
+  return nullptr;
 }
 
 }  // namespace digest

@@ -9,8 +9,8 @@ bool IsUserChar(char c) { return IsNameChar(c) || c == '.' || c == '-'; }
 
 class Reader {
  public:
-  Reader(Dialect dialect, std::string_view typed, WordContext context)
-      : dialect_(dialect), typed_(typed), context_(context), quote_(context.start) {}
+  Reader(const WordSyntax& syntax, std::string_view typed, WordContext context)
+      : syntax_(syntax), typed_(typed), context_(context), quote_(context.start) {}
 
   ShellWord Read() {
     ReadTilde();
@@ -34,7 +34,7 @@ class Reader {
       is_name = true;
       for (const char c : name) is_name = is_name && IsUserChar(c);
     }
-    if (dialect_ == Dialect::kFish && (name == "+" || name == "-")) is_name = false;
+    if (!syntax_.tilde_directories && (name == "+" || name == "-")) is_name = false;
     if (!is_name) return;
     if (slash == std::string_view::npos) {
       word_.status = ShellWord::kBeingTyped;
@@ -52,22 +52,17 @@ class Reader {
     if (c == '"')
       return Open(quote_ == ShellQuote::kDouble ? ShellQuote::kNone : ShellQuote::kDouble);
     if (c == '$') return Dollar();
-    // A subshell, a command substitution, a glob qualifier.
-    if (quote_ == ShellQuote::kNone && (c == '(' || c == ')')) return Unsafe();
-    if (dialect_ == Dialect::kFish) {
-      // fish's wildcards and brace expansion.
-      if (quote_ == ShellQuote::kNone && (c == '*' || c == '?' || c == '{')) return Unsafe();
-    } else if (c == '`') {
+    if (quote_ == ShellQuote::kNone && syntax_.unquoted_unsafe.find(c) != std::string_view::npos) {
       return Unsafe();
     }
+    if (c == '`' && syntax_.backquotes) return Unsafe();
     Take(c, 1);
   }
 
   void StepInSingleQuotes(char c) {
     if (c == '\'') return Open(ShellQuote::kNone);
-    // fish alone takes \' and \\ inside single quotes.
-    if (dialect_ == Dialect::kFish && c == '\\' && pos_ + 1 < typed_.size() &&
-        (typed_[pos_ + 1] == '\'' || typed_[pos_ + 1] == '\\')) {
+    if (c == '\\' && pos_ + 1 < typed_.size() &&
+        syntax_.single_quote_escapes.find(typed_[pos_ + 1]) != std::string_view::npos) {
       return Take(typed_[pos_ + 1], 2);
     }
     Take(c, 1);
@@ -86,31 +81,24 @@ class Reader {
       return;
     }
     if (quote_ == ShellQuote::kDouble) {
-      const std::string_view escapes = dialect_ == Dialect::kFish ? "\"\\$" : "\"\\$`";
-      if (escapes.find(next) != std::string_view::npos) return Take(next, 2);
+      if (syntax_.double_quote_escapes.find(next) != std::string_view::npos) return Take(next, 2);
       return Take('\\', 1);
     }
-    // fish reads \n, \x41, \u00e9, \101 and the like as other characters;
-    // any other letter or digit after a backslash is itself (\sha256sum).
-    if (dialect_ == Dialect::kFish &&
-        std::string_view("abcefnrtuvxUX01234567").find(next) != std::string_view::npos) {
-      return Unsafe();
-    }
+    if (syntax_.unsafe_escapes.find(next) != std::string_view::npos) return Unsafe();
     Take(next, 2);
   }
 
   void Dollar() {
     const std::string_view rest = typed_.substr(pos_ + 1);
-    if (dialect_ == Dialect::kFish) {
-      std::size_t length = 0;
+    if (rest.empty()) return BeingTyped();
+    if (IsAsciiLetter(rest[0]) || rest[0] == '_') {
+      std::size_t length = 1;
       while (length < rest.size() && IsNameChar(rest[length])) ++length;
-      if (length == 0) return rest.empty() ? BeingTyped() : Unsafe();
-      if (IsAsciiDigit(rest[0])) return Unsafe();  // no variable's name
       if (length == rest.size()) return BeingTyped();
-      if (rest[length] == '[') return Unsafe();  // an index into a list
+      if (syntax_.indexed_variables && rest[length] == '[') return Unsafe();
       return Variable(rest.substr(0, length), 1 + length);
     }
-    if (rest.starts_with('{')) {
+    if (syntax_.braced_variables && rest.starts_with('{')) {
       std::size_t length = 1;
       while (length < rest.size() && IsNameChar(rest[length])) ++length;
       const bool named = length > 1 && !IsAsciiDigit(rest[1]);
@@ -118,13 +106,7 @@ class Reader {
       if (!named || rest[length] != '}') return Unsafe();
       return Variable(rest.substr(1, length - 1), 2 + length);
     }
-    if (!rest.empty() && (IsAsciiLetter(rest[0]) || rest[0] == '_')) {
-      std::size_t length = 1;
-      while (length < rest.size() && IsNameChar(rest[length])) ++length;
-      if (length == rest.size()) return BeingTyped();
-      return Variable(rest.substr(0, length), 1 + length);
-    }
-    if (rest.empty()) return BeingTyped();
+    if (!syntax_.literal_dollar) return Unsafe();
     // $(...), $((...)), $[...], $1, $@, $$..., and outside quotes $'...'
     // and $"...".
     const std::string_view special = "({[0123456789@*#?$!-";
@@ -163,7 +145,7 @@ class Reader {
   void BeingTyped() { word_.status = ShellWord::kBeingTyped; }
   void Unsafe() { word_.status = ShellWord::kUnsafe; }
 
-  Dialect dialect_;
+  const WordSyntax& syntax_;
   std::string_view typed_;
   WordContext context_;
   ShellWord word_;
@@ -177,17 +159,17 @@ class Reader {
 
 bool IsNameChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
 
-ShellWord ReadShellWord(Dialect dialect, std::string_view typed, WordContext context) {
-  return Reader(dialect, typed, context).Read();
+ShellWord ReadShellWord(const WordSyntax& syntax, std::string_view typed, WordContext context) {
+  return Reader(syntax, typed, context).Read();
 }
 
-std::vector<std::string> SplitCommandLine(Dialect dialect, std::string_view line) {
+std::vector<std::string> SplitCommandLine(const WordSyntax& syntax, std::string_view line) {
   std::vector<std::string> words;
   std::string word;
   bool in_word = false;
   ShellQuote quote = ShellQuote::kNone;
   // A command substitution, ${...} or `...` is one word with what holds it,
-  // blanks and all (fish's (...) too, and bash's and zsh's (...) to be safe).
+  // blanks and all (a (...) too: fish's command substitution, and to be safe).
   int depth = 0;
   bool backquote = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -201,8 +183,9 @@ std::vector<std::string> SplitCommandLine(Dialect dialect, std::string_view line
     }
     in_word = true;
     word += c;
-    const bool escapes = quote == ShellQuote::kNone || quote == ShellQuote::kDouble ||
-                         (quote == ShellQuote::kSingle && dialect == Dialect::kFish);
+    const bool escapes = quote != ShellQuote::kSingle ||
+                         (i + 1 < line.size() &&
+                          syntax.single_quote_escapes.find(line[i + 1]) != std::string_view::npos);
     if (c == '\\' && escapes && i + 1 < line.size()) {
       word += line[++i];
     } else if (c == '\'' && quote != ShellQuote::kDouble) {
@@ -212,7 +195,7 @@ std::vector<std::string> SplitCommandLine(Dialect dialect, std::string_view line
     } else if (quote != ShellQuote::kSingle) {
       if (c == '(' || (c == '{' && i > 0 && line[i - 1] == '$')) ++depth;
       if ((c == ')' || c == '}') && depth > 0) --depth;
-      if (c == '`' && dialect != Dialect::kFish) backquote = !backquote;
+      if (c == '`' && syntax.backquotes) backquote = !backquote;
     }
   }
   words.push_back(std::move(word));

@@ -1,5 +1,6 @@
 #include "complete/word_value.h"
 
+#include "complete/shell.h"
 #include "os/lookup.h"
 
 namespace digest {
@@ -17,7 +18,7 @@ std::optional<std::string> VariableValue(const CompletionRequest& request,
 
 void LookUpHomes(CompletionRequest& request) {
   const auto look_up = [&](std::string_view typed, WordContext context) {
-    for (const WordPiece& piece : ReadShellWord(request.dialect, typed, context).pieces) {
+    for (const WordPiece& piece : ReadShellWord(request.shell->Syntax(), typed, context).pieces) {
       if (piece.kind != WordPiece::kTilde || piece.value.empty() || piece.value == "+" ||
           piece.value == "-" || request.homes.contains(piece.value)) {
         continue;
@@ -68,7 +69,7 @@ std::optional<std::string> ValueOf(const CompletionRequest& request,
 }
 
 std::optional<std::string> WordValue(const CompletionRequest& request, std::string_view typed) {
-  const ShellWord word = ReadShellWord(request.dialect, typed);
+  const ShellWord word = ReadShellWord(request.shell->Syntax(), typed);
   if (word.status != ShellWord::kRead) return std::nullopt;
   return ValueOf(request, word.pieces, 0, word.pieces.size());
 }

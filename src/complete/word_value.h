@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "complete/completion.h"
+#include "complete/request.h"
 #include "complete/shell_word.h"
 
 namespace digest {

@@ -1,9 +1,9 @@
-// zsh's writing: compadd quotes each candidate itself, after a text it
-// keeps before all of them (its ignored prefix), and the adapter reads the
-// files and the directories as two slices of the answer.
+// zsh's reading, a POSIX shell's as bash's is, and its adapter's words, one
+// argument each; its writing: compadd quotes each candidate itself, after a
+// text it keeps before all of them (its ignored prefix), and the adapter
+// reads the files and the directories as two slices of the answer.
 #include <string>
 
-#include "complete/cursor_word.h"
 #include "complete/shell.h"
 
 namespace digest {
@@ -11,20 +11,28 @@ namespace {
 
 class ZshShell final : public Shell {
  public:
-  std::size_t Replaced(const CompletionRequest& request) const override {
-    return request.word.size();
+  const WordSyntax& Syntax() const override {
+    static constexpr WordSyntax kSyntax;
+    return kSyntax;
+  }
+
+  // The words before the cursor's, then $PREFIX.
+  std::optional<std::vector<std::string>> ReadWords(std::span<char* const> given) const override {
+    std::vector<std::string> words(given.begin(), given.end());
+    if (words.empty()) words.emplace_back();
+    return words;
   }
 
   bool SplitsVariables() const override { return true; }
 
-  std::string Insert(const CursorWord&, const std::string& text,
+  std::string Insert(const WordLayout&, const std::string& text,
                      const std::string&) const override {
     return text;
   }
 
   // One text is kept before every candidate: ${NAME} where any of them
   // would lengthen a bare $NAME.
-  void Finish(const CursorWord& word, CompletionAnswer& answer) const override {
+  void Finish(const WordLayout& word, CompletionAnswer& answer) const override {
     answer.ignored_prefix = word.VerbatimText('\0');
     for (const CompletionCandidate& candidate : answer.candidates) {
       if (candidate.insert.empty()) continue;

@@ -130,6 +130,16 @@ void ExpandPattern(std::string_view pattern, PathList& list) {
 
 }  // namespace
 
+bool ExactPatternFinds(std::string_view literal) {
+  if (literal.ends_with('/')) literal.remove_suffix(1);
+  bool expanded = false;
+  for (const std::string_view level : SplitLevels(literal)) {
+    if (expanded && (level.empty() || level == "." || level == "..")) return false;
+    expanded = expanded || HasMeta(level);
+  }
+  return true;
+}
+
 std::vector<std::string> GetFileList(const std::vector<std::string>& arguments) {
   PathList list;
   // A pattern given again matches what it matched before: reading its

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace digest {
@@ -13,5 +14,11 @@ namespace digest {
 // Missing paths, malformed patterns and unreadable directories contribute
 // nothing, silently.
 std::vector<std::string> GetFileList(const std::vector<std::string>& arguments);
+
+// Whether the argument that matches exactly the path `literal` (its meta
+// characters escaped, a directory's last "/" aside) finds it: from the
+// first level that holds a meta character on, each level is matched against
+// the names a directory lists, which hold no "", "." or "..".
+bool ExactPatternFinds(std::string_view literal);
 
 }  // namespace digest

@@ -15,6 +15,7 @@
 #include "install/install_shortcut.h"
 #include "main/get_file_name.h"
 #include "os/confinement.h"
+#include "os/executable_path.h"
 #include "tools/hash_names.h"
 
 namespace digest {
@@ -30,24 +31,24 @@ int Dispatch(const Options& options, std::string_view program_name) {
   if (!options.install.empty())
     return InstallShortcut(options.install) ? EXIT_SUCCESS : EXIT_FAILURE;
 
-  std::span<const char* const> rest = options.remaining;
-  std::optional<Tool> tool = FindTool(GetFileName(program_name));
-  if (!tool) {
-    if (rest.empty()) return EXIT_SUCCESS;
-    tool = FindTool(rest.front());
-    if (!tool) return EXIT_SUCCESS;
-    rest = rest.subspan(1);
-  }
+  const std::span<const char* const> arguments = options.remaining;
+  const std::string executable = ExecutablePath().value_or(std::string(program_name));
+  const std::optional<ToolChoice> choice =
+      ChooseTool(GetFileName(executable),
+                 arguments.empty() ? std::nullopt : std::optional<std::string_view>(arguments[0]));
+  if (!choice) return EXIT_SUCCESS;
+  const Tool& tool = choice->tool;
+  const std::span<const char* const> rest = arguments.subspan(choice->taken);
   const std::vector<std::string> paths(rest.begin(), rest.end());
 
   if (paths.empty()) {
-    PrintStdinDigest(*tool);
+    PrintStdinDigest(tool);
     return EXIT_SUCCESS;
   }
   const std::vector<std::string> files = GetFileList(paths);
   if (files.empty()) return EXIT_SUCCESS;
   // One digest context serves every file of the run.
-  Hasher hasher(tool->algorithm, tool->digest_length);
+  Hasher hasher(tool.algorithm, tool.digest_length);
   ReadAhead reader(files);
   for (std::size_t turn = 0; turn < files.size(); ++turn) {
     FileHash(hasher, files[turn], turn, reader);

@@ -1,13 +1,11 @@
 #include "main/get_file_name.h"
 
-#include "os/executable_path.h"
-#include "tools/hash_names.h"
+#include "text/path.h"
 
 namespace digest {
 
-std::string GetFileName(std::string_view program_name) {
-  const std::optional<std::string> path = ExecutablePath();
-  return std::string(ToolNameOf(path ? std::string_view(*path) : program_name));
+std::string_view GetFileName(std::string_view executable_path) {
+  return StripExtension(BaseName(executable_path));
 }
 
 }  // namespace digest

@@ -28,6 +28,37 @@ OptionScan Failure(OptionScan scan, const OptionError& error) {
   return scan;
 }
 
+// One option word as written: "-NAME" or "--NAME", either with "=VALUE"
+// (an "=" after the name's first byte).
+struct OptionWord {
+  std::string_view name;
+  std::string_view value;
+  bool has_value = false;
+  std::size_t value_start = 0;  // where the value begins in the word
+};
+
+// The reading of `argument`, which begins with "-" and is neither "-" nor
+// "--"; nullopt where its syntax is bad.
+std::optional<OptionWord> ReadOptionWord(std::string_view argument) {
+  const std::size_t dashes = argument[1] == '-' ? 2 : 1;
+  const std::string_view text = argument.substr(dashes);
+  if (text.empty() || text[0] == '-' || text[0] == '=') return std::nullopt;
+  OptionWord word{text, "", false, 0};
+  if (const std::size_t equals = text.find('=', 1); equals != std::string_view::npos) {
+    word.name = text.substr(0, equals);
+    word.value = text.substr(equals + 1);
+    word.has_value = true;
+    word.value_start = dashes + equals + 1;
+  }
+  return word;
+}
+
+// Whether `argument` is read as an option: two bytes or more, the first
+// "-" ("--" ends the options).
+bool IsOptionWord(std::string_view argument) {
+  return argument.size() >= 2 && argument[0] == '-' && argument != "--";
+}
+
 // The usage text lists the options in byte order of their names.
 constexpr bool InByteOrder() {
   std::string_view last;
@@ -55,29 +86,18 @@ OptionScan ScanOptions(const Arguments& arguments) {
   std::size_t& index = scan.end;
   while (index < arguments.size()) {
     const std::string_view argument = arguments[index];
-    if (argument.size() < 2 || argument[0] != '-') break;
-    std::size_t dashes = 1;
-    if (argument[1] == '-') {
-      if (argument.size() == 2) {  // "--" ends the options and is dropped
-        ++index;
-        scan.by_double_dash = true;
-        break;
-      }
-      dashes = 2;
+    if (argument == "--") {  // ends the options and is dropped
+      ++index;
+      scan.by_double_dash = true;
+      break;
     }
-    const std::string_view text = argument.substr(dashes);
-    if (text.empty() || text[0] == '-' || text[0] == '=') {
-      return Failure(scan, Message("bad flag syntax: ", argument));
-    }
+    if (!IsOptionWord(argument)) break;
+    const std::optional<OptionWord> word = ReadOptionWord(argument);
+    if (!word) return Failure(scan, Message("bad flag syntax: ", argument));
     ++index;
-    std::string_view name = text;
-    std::string_view value;
-    bool has_value = false;
-    if (const std::size_t equals = text.find('=', 1); equals != std::string_view::npos) {
-      name = text.substr(0, equals);
-      value = text.substr(equals + 1);
-      has_value = true;
-    }
+    const std::string_view name = word->name;
+    const std::string_view value = word->value;
+    const bool has_value = word->has_value;
 
     const OptionSpec* option = FindOption(name);
     if (option == nullptr) return Failure(scan, Message("flag provided but not defined: -", name));
@@ -105,6 +125,24 @@ OptionScan ScanOptions(const Arguments& arguments) {
     }
   }
   return scan;
+}
+
+std::vector<std::string> OptionSpellings() {
+  std::vector<std::string> words;
+  for (const OptionSpec& option : kOptionTable) {
+    for (const std::string_view dashes : {"-", "--"}) {
+      words.push_back(std::string(dashes) + std::string(option.name));
+    }
+  }
+  return words;
+}
+
+std::size_t DirectoryValueStart(std::string_view word) {
+  if (!IsOptionWord(word)) return 0;
+  const std::optional<OptionWord> read = ReadOptionWord(word);
+  if (!read || !read->has_value) return 0;
+  const OptionSpec* option = FindOption(read->name);
+  return option != nullptr && option->takes_directory ? read->value_start : 0;
 }
 
 ParseResult ParseOptions(std::span<const char* const> arguments) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace digest {
 
@@ -39,6 +41,15 @@ inline constexpr OptionSpec kOptionTable[] = {
 
 // The entry of kOptionTable named `name`; nullptr for none.
 const OptionSpec* FindOption(std::string_view name);
+
+// The words that name the options on a command line, each name with one
+// dash and with two, in the table's order.
+std::vector<std::string> OptionSpellings();
+
+// Where, in `word` as typed ("-install=DIR"), the attached value of an
+// option whose value names a directory begins; 0 where `word` is no such
+// option with a value attached.
+std::size_t DirectoryValueStart(std::string_view word);
 
 // The message line of an option error, in parts: `subject` comes from the
 // command line and is shown between double quotes when `quoted`; `option`,

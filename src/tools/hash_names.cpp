@@ -1,7 +1,5 @@
 #include "tools/hash_names.h"
 
-#include "text/path.h"
-
 namespace digest {
 namespace {
 
@@ -35,6 +33,12 @@ std::optional<Tool> FindTool(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view ToolNameOf(std::string_view path) { return StripExtension(BaseName(path)); }
+std::optional<ToolChoice> ChooseTool(std::string_view own_name,
+                                     std::optional<std::string_view> first_argument) {
+  if (const std::optional<Tool> tool = FindTool(own_name)) return ToolChoice{*tool, 0};
+  if (!first_argument) return std::nullopt;
+  if (const std::optional<Tool> tool = FindTool(*first_argument)) return ToolChoice{*tool, 1};
+  return std::nullopt;
+}
 
 }  // namespace digest

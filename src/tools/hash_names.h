@@ -30,9 +30,16 @@ inline constexpr std::array HashNames = {
 // trimming, no partial match); nullopt when no entry does.
 std::optional<Tool> FindTool(std::string_view name);
 
-// The name that an executable at `path` answers to: its base name without
-// the last extension ("/bin/md5sum.exe" gives "md5sum"). The dispatch looks
-// it up for the running executable, the completion for a command's file.
-std::string_view ToolNameOf(std::string_view path);
+// The tool of a run, and how many of its first arguments choosing it takes:
+// the tool that `own_name`, the executable name, names (every argument is
+// then a path); else the one that `first_argument` names (which is taken);
+// nullopt for neither. The dispatch chooses so, and the completion of what
+// is to come after a command.
+struct ToolChoice {
+  Tool tool;
+  std::size_t taken;
+};
+std::optional<ToolChoice> ChooseTool(std::string_view own_name,
+                                     std::optional<std::string_view> first_argument);
 
 }  // namespace digest

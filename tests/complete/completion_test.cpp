@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "complete/command.h"
+#include "complete/shell.h"
 #include "complete/shell_word.h"
 #include "complete/word_value.h"
 #include "digest/file_list.h"
 #include "support/process.h"
+#include "support/shells.h"
 #include "support/temp_dir.h"
 #include "text/path.h"
 #include "text/pattern.h"
@@ -25,6 +27,8 @@
 
 namespace digest {
 namespace {
+
+using testing::Dialect;
 
 constexpr std::size_t kWholeWord = std::string::npos;
 
@@ -65,12 +69,14 @@ class EngineTest : public ::testing::Test {
 
   CompletionRequest Request(const Case& c) const {
     CompletionRequest request;
-    request.dialect = c.dialect;
-    std::vector<std::string> words = SplitCommandLine(c.dialect, c.line);
+    request.shell = &testing::ShellFor(c.dialect);
+    std::vector<std::string> words = SplitCommandLine(testing::SyntaxOf(c.dialect), c.line);
     request.word = words.back();
     words.pop_back();
     request.words = words;
-    request.replaced = c.replaced == kWholeWord ? request.word.size() : c.replaced;
+    if (c.replaced != kWholeWord) {
+      request.readline_text = request.word.substr(request.word.size() - c.replaced);
+    }
     request.quote = c.quote;
     request.program = dir_ / "bin/digest";
     request.variables = Environment();
@@ -112,9 +118,9 @@ class EngineTest : public ::testing::Test {
     switch (c.dialect) {
       case Dialect::kBash: {
         // readline replaces its text, and closes the quote it opened.
-        const std::string stays = word.substr(0, word.size() - request.replaced);
+        const std::string stays = word.substr(0, word.size() - request.shell->Replaced(request));
         return ShellReads(c.dialect, stays + candidate.insert,
-                          ReadShellWord(c.dialect, stays).open);
+                          ReadShellWord(testing::SyntaxOf(c.dialect), stays).open);
       }
       case Dialect::kZsh: {
         // compadd quotes the candidate itself, after the kept text.
@@ -130,7 +136,7 @@ class EngineTest : public ::testing::Test {
         // fish adds to what was typed the rest of a candidate that begins
         // with it, as fish matches (? and * wildcards), and otherwise puts
         // the candidate in its place.
-        const ShellWord typed = ReadShellWord(c.dialect, word);
+        const ShellWord typed = ReadShellWord(testing::SyntaxOf(c.dialect), word);
         std::string match;
         for (const WordPiece& piece : typed.pieces) {
           match += piece.kind == WordPiece::kText       ? piece.value
@@ -396,6 +402,7 @@ TEST_F(EngineTest, WrappersAsTheyRunTheirCommand) {
 // user that a word's leading ~user names, and for no other.
 TEST(TildeTest, EachFormAndTheUsersLookedUp) {
   CompletionRequest request;
+  request.shell = &Bash();
   request.variables = {{"HOME", "/h"}, {"PWD", "/p"}, {"OLDPWD", "/o"}};
   EXPECT_EQ(TildeValue(request, ""), "/h");
   EXPECT_EQ(TildeValue(request, "+"), "/p");

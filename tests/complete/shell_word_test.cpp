@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/shells.h"
 
 namespace digest {
 namespace {
+
+using testing::Dialect;
 
 // The pieces of a word in short: "T:value" text, "V:name" variable,
 // "~:user" tilde; then "open '" or "open \"" for a quote left open.
@@ -104,7 +107,7 @@ std::string ShellsOwnReading(Dialect dialect, const std::string& typed, ShellQuo
 TEST(ShellWordTest, WordsAsEachShellReadsThem) {
   for (const Case& c : kCases) {
     for (const Dialect dialect : {Dialect::kBash, Dialect::kZsh, Dialect::kFish}) {
-      const ShellWord word = ReadShellWord(dialect, c.typed);
+      const ShellWord word = ReadShellWord(testing::SyntaxOf(dialect), c.typed);
       EXPECT_EQ(Summary(word), dialect == Dialect::kFish ? c.fish : c.bash)
           << static_cast<int>(dialect) << ": " << c.typed;
       // Where it is text alone, the shell itself reads the same.
@@ -126,16 +129,20 @@ TEST(ShellWordTest, WordsAsEachShellReadsThem) {
 // zsh gives the word inside an open quote without the quote; a ~ after
 // "-install=" stays text where asked.
 TEST(ShellWordTest, WordsThatStartInsideAQuote) {
-  EXPECT_EQ(Summary(ReadShellWord(Dialect::kZsh, "a$b", {ShellQuote::kSingle, true})),
-            "T:a$b open '");
-  EXPECT_EQ(Summary(ReadShellWord(Dialect::kZsh, "$b\\c", {ShellQuote::kDouble, true})),
+  EXPECT_EQ(
+      Summary(ReadShellWord(testing::SyntaxOf(Dialect::kZsh), "a$b", {ShellQuote::kSingle, true})),
+      "T:a$b open '");
+  EXPECT_EQ(Summary(ReadShellWord(testing::SyntaxOf(Dialect::kZsh), "$b\\c",
+                                  {ShellQuote::kDouble, true})),
             "V:b T:\\c open \"");
-  EXPECT_EQ(Summary(ReadShellWord(Dialect::kBash, "~/x", {ShellQuote::kNone, false})), "T:~/x");
+  EXPECT_EQ(
+      Summary(ReadShellWord(testing::SyntaxOf(Dialect::kBash), "~/x", {ShellQuote::kNone, false})),
+      "T:~/x");
 }
 
 // Where each piece stands in the typed word.
 TEST(ShellWordTest, PiecesKnowWhereTheyStand) {
-  const ShellWord word = ReadShellWord(Dialect::kBash, "~/a\\ b$HOME'c'");
+  const ShellWord word = ReadShellWord(testing::SyntaxOf(Dialect::kBash), "~/a\\ b$HOME'c'");
   ASSERT_EQ(word.pieces.size(), 4u);
   const std::pair<std::size_t, std::size_t> expected[] = {{0, 1}, {1, 6}, {6, 11}, {12, 13}};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -147,16 +154,20 @@ TEST(ShellWordTest, PiecesKnowWhereTheyStand) {
 
 TEST(ShellWordTest, CommandLinesCutIntoWords) {
   using Words = std::vector<std::string>;
-  EXPECT_EQ(SplitCommandLine(Dialect::kBash, "md5sum  'a b' c\\ d "),
+  EXPECT_EQ(SplitCommandLine(testing::SyntaxOf(Dialect::kBash), "md5sum  'a b' c\\ d "),
             (Words{"md5sum", "'a b'", "c\\ d", ""}));
-  EXPECT_EQ(SplitCommandLine(Dialect::kBash, "md5sum \"x y"), (Words{"md5sum", "\"x y"}));
-  EXPECT_EQ(SplitCommandLine(Dialect::kBash, "a 'b\\' c"), (Words{"a", "'b\\'", "c"}));
-  EXPECT_EQ(SplitCommandLine(Dialect::kFish, "a 'b\\' c"), (Words{"a", "'b\\' c"}));
-  EXPECT_EQ(SplitCommandLine(Dialect::kFish, ""), (Words{""}));
+  EXPECT_EQ(SplitCommandLine(testing::SyntaxOf(Dialect::kBash), "md5sum \"x y"),
+            (Words{"md5sum", "\"x y"}));
+  EXPECT_EQ(SplitCommandLine(testing::SyntaxOf(Dialect::kBash), "a 'b\\' c"),
+            (Words{"a", "'b\\'", "c"}));
+  EXPECT_EQ(SplitCommandLine(testing::SyntaxOf(Dialect::kFish), "a 'b\\' c"),
+            (Words{"a", "'b\\' c"}));
+  EXPECT_EQ(SplitCommandLine(testing::SyntaxOf(Dialect::kFish), ""), (Words{""}));
   // What a command substitution holds is no word of its own.
-  EXPECT_EQ(SplitCommandLine(Dialect::kBash, "md5sum $(touch ran)/ `a b` ${x:-a b}"),
-            (Words{"md5sum", "$(touch ran)/", "`a b`", "${x:-a b}"}));
-  EXPECT_EQ(SplitCommandLine(Dialect::kFish, "md5sum (touch ran)/ \"$(a b)\""),
+  EXPECT_EQ(
+      SplitCommandLine(testing::SyntaxOf(Dialect::kBash), "md5sum $(touch ran)/ `a b` ${x:-a b}"),
+      (Words{"md5sum", "$(touch ran)/", "`a b`", "${x:-a b}"}));
+  EXPECT_EQ(SplitCommandLine(testing::SyntaxOf(Dialect::kFish), "md5sum (touch ran)/ \"$(a b)\""),
             (Words{"md5sum", "(touch ran)/", "\"$(a b)\""}));
 }
 

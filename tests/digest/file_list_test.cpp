@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "text/pattern.h"
 
 namespace digest {
 namespace {
@@ -134,6 +135,24 @@ TEST_F(FileListTest, NestingLimit) {
   }
   Touch(path);
   EXPECT_EQ(GetFileList({pattern}), (Paths{path}));
+}
+
+// ExactPatternFinds says, without listing anything, whether the escaped
+// path finds its file: held here against what the expansion itself finds.
+TEST_F(FileListTest, ExactPatternFindsWhatTheExpansionFinds) {
+  dir_.MakeDir("d[1]");
+  dir_.MakeDir("plain");
+  Touch("d[1]/f");
+  Touch("plain/f");
+  Touch("x*");
+  for (const std::string path : {"d[1]/f", "d[1]/./f", "d[1]//f", "d[1]/../x*", "./d[1]/f",
+                                 "plain/./f", "plain/../x*", "x*", "./x*", "d[1]/.", "plain/f"}) {
+    const bool found = !GetFileList({EscapeForPattern(path)}).empty();
+    EXPECT_EQ(ExactPatternFinds(path), found) << path;
+  }
+  // A directory offered with its "/" is found as the directory.
+  EXPECT_TRUE(ExactPatternFinds("d[1]/"));
+  EXPECT_FALSE(ExactPatternFinds("d[1]/./"));
 }
 
 }  // namespace
