@@ -16,7 +16,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Labels of the test programs (tests/CMakeLists.txt); every other program
 # has none, so every lane runs it.
-LABELS = {"completion_test": {"terminal"}, "debian_package_test": {"package"},
+LABELS = {"adapters_test": {"terminal"}, "debian_package_test": {"package"},
           "installed_package_test": {"terminal"}, "slow_test": {"slow"}}
 
 # The labels each lane leaves out (README: "Tests, fuzzers and benchmarks").

@@ -10,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # needs their libraries too (CMakeLists.txt reads which from libcrypto.pc).
 packages_build=(g++ cmake ninja-build libssl-dev zlib1g-dev libzstd-dev)
 packages_test=(libgtest-dev python3-cryptography-vectors coreutils python3 groff-base bash
-  bash-completion zsh fish clang-format-19 strace man-db)
+  bash-completion zsh fish clang-format-19 strace man-db qemu-user)
 packages_fuzz=(clang libclang-rt-dev)
 packages_libcxx=(clang libc++-dev libc++abi-dev googletest)
 packages_emulate=(qemu-user qemu-user-binfmt)

@@ -6,6 +6,18 @@
 namespace digest {
 namespace {
 
+// The variables that ~, ~+ and ~- stand for.
+struct FixedVariable {
+  std::string_view name, tilde;
+};
+constexpr FixedVariable kFixedVariables[] = {
+#define DIGEST_VARIABLE_NAME(rule)
+#define DIGEST_VARIABLE(name, tilde) {#name, tilde},
+#include "complete/variables.def"
+#undef DIGEST_VARIABLE
+#undef DIGEST_VARIABLE_NAME
+};
+
 // A variable's value: "" where it is unset; nullopt for a fish list.
 std::optional<std::string> VariableValue(const CompletionRequest& request,
                                          const std::string& name) {
@@ -33,14 +45,12 @@ void LookUpHomes(CompletionRequest& request) {
 }
 
 std::optional<std::string> TildeValue(const CompletionRequest& request, const std::string& user) {
-  const auto variable = [&](const char* name) -> std::optional<std::string> {
-    const auto found = request.variables.find(name);
+  for (const FixedVariable& fixed : kFixedVariables) {
+    if (!fixed.tilde.starts_with('~') || fixed.tilde.substr(1) != user) continue;
+    const auto found = request.variables.find(std::string(fixed.name));
     if (found == request.variables.end()) return std::nullopt;
     return found->second;
-  };
-  if (user.empty()) return variable("HOME");
-  if (user == "+") return variable("PWD");
-  if (user == "-") return variable("OLDPWD");
+  }
   const auto named = request.named_directories.find(user);
   if (named != request.named_directories.end()) return named->second;
   const auto home = request.homes.find(user);

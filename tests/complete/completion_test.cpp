@@ -49,13 +49,13 @@ const char* ShellName(Dialect dialect) {
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* directory : {"d[1]", "home", "home/w[1]", "home/bin", "bin"}) {
+    for (const char* directory : {"d[1]", "home", "home/w[1]", "home/bin", "bin", "home/a b"}) {
       dir_.MakeDir(directory);
     }
     for (const char* file :
          {"x[1].txt", "x1.txt", "a*b", "q??", "back\\slash", "with space", "it's", "y!z", "p$x",
           "\xc3\xa9t\xc3\xa9.txt", "new\nline", "~tilde", ".hidden", "UPPER.txt", "d[1]/in[1].txt",
-          "home/x[1].txt", "home/w[1]/x[1].txt", "#notes"}) {
+          "home/x[1].txt", "home/w[1]/x[1].txt", "#notes", "home/a b/x[1].txt"}) {
       dir_.WriteFile(file, file);
     }
     // The program as the adapters name it, and a tool name linked to it: a
@@ -89,7 +89,7 @@ class EngineTest : public ::testing::Test {
             {"PATH", dir_ / "bin"},
             {"W", dir_ / "home/w[1]"},
             {"D", dir_ / "home/"},
-            {"S", "a b"}};
+            {"S", dir_ / "home/a b"}};
   }
 
   // What `shell` makes of `typed`, a word: with these variables, no file
@@ -187,7 +187,7 @@ const Case kCases[] = {
     {Dialect::kBash, "bin/md5sum \"$HOME\"/x", {"\"$HOME\"/x\\\\\\[1\\].txt"}, 9},
     {Dialect::kBash, "bin/md5sum $W/x", {"WRITTEN OUT"}, 4},
     {Dialect::kBash, "bin/md5sum $D\\x", {"${D}x\\\\\\[1\\].txt"}, 4},
-    {Dialect::kBash, "bin/md5sum $S/x", {}, 4},  // split by the shell: no "a b" here
+    {Dialect::kBash, "bin/md5sum $S/x", {"WRITTEN OUT"}, 4},  // split by the shell
     // The installer's directory, as it is.
     {Dialect::kBash, "bin/md5sum -install ~/b", {"~/bin/"}, 3},
     {Dialect::kBash, "bin/md5sum -install=~/b", {"WRITTEN OUT"}, 3},

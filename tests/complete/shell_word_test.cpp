@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,31 @@ TEST(ShellWordTest, CommandLinesCutIntoWords) {
       (Words{"md5sum", "$(touch ran)/", "`a b`", "${x:-a b}"}));
   EXPECT_EQ(SplitCommandLine(testing::SyntaxOf(Dialect::kFish), "md5sum (touch ran)/ \"$(a b)\""),
             (Words{"md5sum", "(touch ran)/", "\"$(a b)\""}));
+}
+
+// The adapters pass the variables that a line names by the rule for a name
+// in variables.def: each shell's reader takes those names, and no other.
+TEST(ShellWordTest, VariableNamesAsTheAdaptersFindThem) {
+  constexpr const char* kRule =
+#define DIGEST_VARIABLE_NAME(rule) rule
+#define DIGEST_VARIABLE(name, tilde)
+#include "complete/variables.def"
+#undef DIGEST_VARIABLE
+#undef DIGEST_VARIABLE_NAME
+      ;
+  const std::regex rule(kRule);
+  for (const Dialect dialect : {Dialect::kBash, Dialect::kZsh, Dialect::kFish}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      const char c = static_cast<char>(byte);
+      for (const std::string& name : {std::string(1, c), "a" + std::string(1, c)}) {
+        const ShellWord word = ReadShellWord(testing::SyntaxOf(dialect), "$" + name + "/");
+        const bool read = !word.pieces.empty() && word.pieces[0].kind == WordPiece::kVariable &&
+                          word.pieces[0].value == name;
+        EXPECT_EQ(read, std::regex_match(name, rule))
+            << static_cast<int>(dialect) << ": byte " << byte << " in " << name.size();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -253,6 +253,41 @@ TEST_F(SystemCallFaultTest, ReadsThatMayNotWaitRefusedEverywhere) {
   }
 }
 
+// A pipe whose writer is late: the program's read would wait, and it asks
+// for a larger pipe. That request refused, for want of memory too, changes
+// nothing: it is a hint.
+TEST_F(SystemCallFaultTest, LargerPipeRefused) {
+  const std::string log = dir_ / "calls.log";
+  // The writer is later each time until the read is seen to wait.
+  for (const int delay : {200, 1000, 5000}) {
+    Invocation late = testing::ProgramIn(dir_, {"digest", "md5sum"}, "abc");
+    late.input_delay_ms = delay;
+    const Outcome whole =
+        testing::Run(testing::UnderStrace(late, {"-o", log, "-e", "trace=/^fcntl"}));
+    ASSERT_EQ(whole.status, 0);
+    int occurrence = 0;
+    std::string name;
+    for (const std::string& line : Lines(testing::ReadFile(log))) {
+      if (!line.starts_with("fcntl")) continue;
+      ++occurrence;
+      if (line.find("F_SETPIPE_SZ") == std::string::npos) continue;
+      name = line.substr(0, line.find('('));
+      break;
+    }
+    if (name.empty()) continue;
+    for (const char* error : {"ENOMEM", "EPERM", "EBUSY"}) {
+      const Outcome refused = testing::Run(testing::UnderStrace(
+          late, {"-o", "/dev/null", "-e", "trace=" + name, "-e",
+                 "inject=" + name + ":error=" + error + ":when=" + std::to_string(occurrence)}));
+      EXPECT_EQ(refused.out, whole.out) << error;
+      EXPECT_EQ(refused.err, "") << error;
+      EXPECT_EQ(refused.status, 0) << error;
+    }
+    return;
+  }
+  ADD_FAILURE() << "no read of a late pipe waited: the pipe was never enlarged";
+}
+
 // Under a tool's own name, so that the executable's path decides the tool.
 TEST_F(SystemCallFaultTest, StandardInput) {
   const auto make = [&] { return testing::ProgramIn(dir_, {"sha3sum256"}, " abc \n"); };

@@ -144,12 +144,21 @@ Outcome Run(const Invocation& inv) {
   }
   int outputs[2] = {out_pipe[0], err_pipe[0]};
   std::string* sinks[2] = {&outcome.out, &outcome.err};
+  const auto write_from =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(inv.input_delay_ms);
   while (outputs[0] >= 0 || outputs[1] >= 0) {
     pollfd fds[3];
     nfds_t count = 0;
     for (int i = 0; i < 2; ++i) fds[count++] = {outputs[i], POLLIN, 0};
-    fds[count++] = {to_child, POLLOUT, 0};
-    if (poll(fds, count, 120000) <= 0) {
+    // Until the input is due, the child's reads of it wait.
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        write_from - std::chrono::steady_clock::now());
+    const bool due = wait.count() <= 0;
+    fds[count++] = {due ? to_child : -1, POLLOUT, 0};
+    const int timeout = due || to_child < 0 ? 120000 : static_cast<int>(wait.count()) + 1;
+    const int ready = poll(fds, count, timeout);
+    if (ready == 0 && !due) continue;
+    if (ready <= 0) {
       ADD_FAILURE() << "child produced no output for two minutes; killing it";
       kill(pid, SIGKILL);
       break;

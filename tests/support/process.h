@@ -14,6 +14,7 @@ struct Invocation {
   std::string executable = DIGEST_EXECUTABLE;
   std::vector<std::string> argv;    // argv[0] included, exactly as given
   std::string input;                // written to a pipe on standard input
+  int input_delay_ms = 0;           // the input is written only this long after the start
   std::string stdin_path;           // if set: standard input opened from here
   bool close_stdin = false;         // start with descriptor 0 closed
   bool close_stdout = false;        // start with descriptor 1 closed

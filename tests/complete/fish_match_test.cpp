@@ -1,4 +1,4 @@
-#include "complete/fish.h"
+#include "complete/fish_match.h"
 
 #include <gtest/gtest.h>
 
