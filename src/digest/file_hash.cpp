@@ -1,22 +1,12 @@
 #include "digest/file_hash.h"
 
-#include <string>
-
-#include "os/file_status.h"
 #include "os/raw_io.h"
 #include "os/standard_streams.h"
 
 namespace digest {
 
-void FileHash(Hasher& hasher, std::string_view path, std::size_t turn, ReadAhead& reader) {
-  const std::optional<UniqueFd> file = OpenForReading(std::string(path));
-  if (!file) return;
-  const std::optional<FileStatus> status = StatusOf(file->get());
-  if (!status || status->directory) return;
-  const OpenFile::Kind kind = status->regular ? OpenFile::kRegular
-                              : status->pipe  ? OpenFile::kPipe
-                                              : OpenFile::kOther;
-  reader.Begin(turn, {file->get(), kind, status->size, status->device, 0});
+void FileHash(Hasher& hasher, ReadAhead& reader) {
+  if (!reader.Readable()) return;
   hasher.Restart();
 
   constexpr std::size_t kBlockSize = 8192;
@@ -27,7 +17,7 @@ void FileHash(Hasher& hasher, std::string_view path, std::size_t turn, ReadAhead
     if (*got == 0) break;
     hasher.Update(buffer, *got);
   }
-  WriteAll(kStandardOutput, {hasher.FinishHex(), "  ", path, "\n"});
+  WriteAll(kStandardOutput, {hasher.FinishHex(), "  ", reader.Path(), "\n"});
 }
 
 }  // namespace digest

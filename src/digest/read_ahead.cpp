@@ -7,10 +7,40 @@ namespace digest {
 ReadAhead::ReadAhead(std::span<const std::string> list, ReadCalls& calls)
     : list_(list), calls_(calls), plan_(list.size()) {}
 
-ReadAhead::ReadAhead(ReadCalls& calls) : calls_(calls), plan_(1) {}
+ReadAhead::ReadAhead(int fd, ReadCalls& calls) : calls_(calls), plan_(1) {
+  Begin(Described(fd, calls_.StatusForHints(fd), std::nullopt));
+  readable_ = true;
+}
 
-void ReadAhead::Begin(std::size_t turn, const OpenFile& file) {
-  turn_ = turn;
+bool ReadAhead::Next() {
+  if (next_ >= list_.size()) return false;
+  open_.reset();  // the file before closed first
+  readable_ = false;
+  turn_ = next_++;
+  open_ = calls_.Open(list_[turn_]);
+  if (!open_) return true;
+  const std::optional<FileStatus> status = calls_.Status(open_->get());
+  if (!status || status->directory) {
+    open_.reset();
+    return true;
+  }
+  Begin(Described(open_->get(), status, 0));
+  readable_ = true;
+  return true;
+}
+
+// Only a file or a pipe can tell that a read would wait, and only a
+// regular file can be asked for ahead.
+ReadAhead::OpenFile ReadAhead::Described(int fd, const std::optional<FileStatus>& status,
+                                         std::optional<std::uint64_t> position) {
+  if (!status) return {fd, OpenFile::kOther, 0, 0, position};
+  const OpenFile::Kind kind = status->regular ? OpenFile::kRegular
+                              : status->pipe  ? OpenFile::kPipe
+                                              : OpenFile::kOther;
+  return {fd, kind, status->size, status->device, position};
+}
+
+void ReadAhead::Begin(const OpenFile& file) {
   file_ = file;
   read_ = 0;
   until_probe_ = 0;
@@ -19,15 +49,14 @@ void ReadAhead::Begin(std::size_t turn, const OpenFile& file) {
   if (state_ == State::kCold) {
     StartAsking();
   } else {
-    // Only a file or a pipe can tell that a read would wait.
     state_ = file.kind == OpenFile::kOther ? State::kUntold : State::kWarm;
   }
 }
 
 std::optional<std::size_t> ReadAhead::Read(void* buffer, std::size_t size) {
   // A read that may not wait costs a little more than one that may: one
-  // in each interval tells soon enough that the device is needed. On
-  // trial, every read after the first interval (the kernel's read-ahead
+  // in each kBytesBetweenProbes tells soon enough that the device is
+  // needed. On trial, every read after the first of those (the kernel's read-ahead
   // grows to its full size meanwhile) may not wait, and those that would
   // are timed.
   const bool trial = state_ == State::kCold && carrier_ == Carrier::kTrial;
@@ -68,14 +97,14 @@ std::optional<std::size_t> ReadAhead::Probe(void* buffer, std::size_t size) {
   switch (ready.outcome) {
     case ReadInMemory::kRead:
       // On trial, once it has begun, every read is a probe.
-      if (state_ == State::kWarm) until_probe_ = kProbeInterval;
+      if (state_ == State::kWarm) until_probe_ = kBytesBetweenProbes;
       Count(ready.count);
       return ready.count;
     case ReadInMemory::kFailed: return std::nullopt;
     case ReadInMemory::kNotSupported:
       if (const std::optional<bool> held = Held(size)) {
         if (!*held) break;  // as a read that would wait
-        if (state_ == State::kWarm) until_probe_ = kProbeInterval;
+        if (state_ == State::kWarm) until_probe_ = kBytesBetweenProbes;
         return kWaits;
       }
       if (state_ == State::kWarm) state_ = State::kUntold;
@@ -139,8 +168,8 @@ void ReadAhead::StartAsking() {
                                            : Carrier::kTrial;
     waited_ = 0;
     if (carrier_ == Carrier::kTrial) trial_start_ = calls_.Nanoseconds();
-    // This read has waited already: the next look is an interval on.
-    until_probe_ = kProbeInterval;
+    // This read has waited already: the next look is kBytesBetweenProbes on.
+    until_probe_ = kBytesBetweenProbes;
   }
   AskAhead();
 }

@@ -6,7 +6,6 @@
 #include "digest/read_ahead.h"
 #include "digest/trimmed_stream_digest.h"
 #include "os/raw_io.h"
-#include "os/read_hints.h"
 #include "os/standard_streams.h"
 
 namespace digest {
@@ -17,14 +16,7 @@ void PrintStdinDigest(const Tool& tool) {
   // be mapped and unmapped for each run, a twentieth of an empty run's time.
   alignas(64) static char storage[TrimmedStreamDigest::kStorageSize];
   TrimmedStreamDigest stream(tool, storage);
-  ReadAhead reader;
-  const std::optional<HintStatus> status = StatusForHints(kStandardInput);
-  const OpenFile::Kind kind = !status           ? OpenFile::kOther
-                              : status->regular ? OpenFile::kRegular
-                              : status->pipe    ? OpenFile::kPipe
-                                                : OpenFile::kOther;
-  reader.Begin(0, {kStandardInput, kind, status ? status->size : 0, status ? status->device : 0,
-                   std::nullopt});
+  ReadAhead reader(kStandardInput);
   for (;;) {
     const std::span<char> space = stream.Space();
     const std::optional<std::size_t> got = reader.Read(space.data(), space.size());

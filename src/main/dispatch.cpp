@@ -50,9 +50,7 @@ int Dispatch(const Options& options, std::string_view program_name) {
   // One digest context serves every file of the run.
   Hasher hasher(tool.algorithm, tool.digest_length);
   ReadAhead reader(files);
-  for (std::size_t turn = 0; turn < files.size(); ++turn) {
-    FileHash(hasher, files[turn], turn, reader);
-  }
+  while (reader.Next()) FileHash(hasher, reader);
   return EXIT_SUCCESS;
 }
 

@@ -9,12 +9,15 @@ namespace {
 
 class SystemCalls final : public ReadCalls {
  public:
+  std::optional<UniqueFd> Open(const std::string& path) override { return OpenForReading(path); }
+  std::optional<FileStatus> Status(int fd) override { return StatusOf(fd); }
   std::optional<std::size_t> Read(int fd, void* buffer, std::size_t size) override {
     return ReadSome(fd, buffer, size);
   }
   ReadInMemory ReadIfInMemory(int fd, void* buffer, std::size_t size) override {
     return ReadSomeInMemory(fd, buffer, size);
   }
+  std::optional<FileStatus> StatusForHints(int fd) override { return digest::StatusForHints(fd); }
   std::optional<bool> InMemory(int fd, std::uint64_t offset, std::uint64_t length) override {
     return InMemoryForHints(fd, offset, length);
   }

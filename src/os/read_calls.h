@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "os/file_status.h"
 #include "os/raw_io.h"
+#include "os/unique_fd.h"
 
 namespace digest {
 
@@ -16,12 +18,16 @@ class ReadCalls {
  public:
   virtual ~ReadCalls() = default;
 
+  // OpenForReading (raw_io.h) and StatusOf (file_status.h): a file's turn.
+  virtual std::optional<UniqueFd> Open(const std::string& path) = 0;
+  virtual std::optional<FileStatus> Status(int fd) = 0;
   // ReadSome and ReadSomeInMemory (raw_io.h).
   virtual std::optional<std::size_t> Read(int fd, void* buffer, std::size_t size) = 0;
   virtual ReadInMemory ReadIfInMemory(int fd, void* buffer, std::size_t size) = 0;
-  // InMemoryForHints, PositionForHints, SequentialReadAheadOf,
+  // StatusForHints, InMemoryForHints, PositionForHints, SequentialReadAheadOf,
   // HintSequential, HintLargerPipe, HintWillNeed and HintStartOfFile
   // (read_hints.h).
+  virtual std::optional<FileStatus> StatusForHints(int fd) = 0;
   virtual std::optional<bool> InMemory(int fd, std::uint64_t offset, std::uint64_t length) = 0;
   virtual std::optional<std::uint64_t> Position(int fd) = 0;
   virtual std::optional<std::uint64_t> SequentialReadAhead(std::uint64_t device) = 0;

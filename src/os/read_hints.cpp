@@ -96,11 +96,15 @@ int OwnDescriptors() {
 
 }  // namespace
 
-std::optional<HintStatus> StatusForHints(int fd) {
+std::optional<FileStatus> StatusForHints(int fd) {
   const std::optional<struct statx> status = HintStatusAt(fd, "", AT_EMPTY_PATH);
   if (!status) return std::nullopt;
-  return HintStatus{S_ISREG(status->stx_mode), S_ISFIFO(status->stx_mode), status->stx_size,
-                    makedev(status->stx_dev_major, status->stx_dev_minor)};
+  return FileStatus{makedev(status->stx_dev_major, status->stx_dev_minor),
+                    status->stx_ino,
+                    status->stx_size,
+                    S_ISDIR(status->stx_mode),
+                    S_ISREG(status->stx_mode),
+                    S_ISFIFO(status->stx_mode)};
 }
 
 std::optional<std::uint64_t> PositionForHints(int fd) {

@@ -7,19 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "os/file_status.h"
+
 namespace digest {
 
-// What a hint needs to know of an open file.
-struct HintStatus {
-  bool regular;
-  bool pipe;
-  std::uint64_t size;    // of a regular file
-  std::uint64_t device;  // that holds it
-};
-
-// The status of the open file `fd` (statx, which never waits on a network
-// file system to refresh it); nullopt when it cannot be had.
-std::optional<HintStatus> StatusForHints(int fd);
+// The status of the open file `fd` as the hints need it (statx, which never
+// waits on a network file system to refresh it); nullopt when it cannot be
+// had.
+std::optional<FileStatus> StatusForHints(int fd);
 
 // The position of `fd`, where the next read starts; nullopt where it has
 // none or it cannot be had.

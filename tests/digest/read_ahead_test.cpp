@@ -4,11 +4,13 @@
 #include "digest/read_ahead.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,15 +22,18 @@ constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 constexpr std::uint64_t kStep = ReadAheadPlan::kStep;
 constexpr std::uint64_t kWindow = ReadAheadPlan::kWindow;
 
-// Files that the reader reads through the fake: regular files by
-// descriptor, each of a size, at a position; the list's paths by name.
-// Whether a read may find its bytes in memory is the test's to say; every
-// hint is recorded.
+// Files that the reader opens and reads through the fake: the list's by
+// path (regular files of a size, unless the test says otherwise), each
+// open one by its descriptor (one of /dev/null's, so that the reader's own
+// closes it), with its size and position. Whether a read may find its
+// bytes in memory is the test's to say; every hint is recorded.
 class FakeCalls final : public ReadCalls {
  public:
   struct File {
     std::uint64_t size;
     std::uint64_t position = 0;
+    bool directory = false;
+    bool pipe = false;
   };
   struct WillNeedRequest {
     int fd;
@@ -43,6 +48,9 @@ class FakeCalls final : public ReadCalls {
   std::optional<bool> held;
   std::map<int, File> files;
   std::map<std::string, std::uint64_t> list_sizes;  // absent: no regular file
+  std::set<std::string> missing, directories, pipes;
+  std::map<std::string, int> fd_of;  // the descriptor of each path's last open
+  std::vector<std::string> opened;
 
   // A clock: a read where the probe before it found that it would wait
   // moves it on by `wait_ns`; the digest of each block, between reads, by
@@ -58,6 +66,27 @@ class FakeCalls final : public ReadCalls {
     return sequential + larger_pipe + static_cast<int>(will_need.size() + started.size());
   }
 
+  std::optional<UniqueFd> Open(const std::string& path) override {
+    opened.push_back(path);
+    if (missing.contains(path)) return std::nullopt;
+    UniqueFd fd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    EXPECT_GE(fd.get(), 0);
+    const auto size = list_sizes.find(path);
+    files[fd.get()] = {size == list_sizes.end() ? 0 : size->second, 0, directories.contains(path),
+                       pipes.contains(path)};
+    fd_of[path] = fd.get();
+    return fd;
+  }
+  std::optional<FileStatus> Status(int fd) override {
+    const File& file = files.at(fd);
+    return FileStatus{7,
+                      static_cast<std::uint64_t>(fd),
+                      file.size,
+                      file.directory,
+                      !file.directory && !file.pipe,
+                      file.pipe};
+  }
+  std::optional<FileStatus> StatusForHints(int fd) override { return Status(fd); }
   std::optional<std::size_t> Read(int fd, void*, std::size_t size) override {
     if (std::exchange(would_wait, false)) clock += wait_ns;
     File& file = files.at(fd);
@@ -104,22 +133,25 @@ class FakeCalls final : public ReadCalls {
 
 class ReadAheadUnitTest : public ::testing::Test {
  protected:
-  // Makes the list's files, regular ones of `sizes`, each its descriptor
-  // (10 + its index).
+  // Makes the list's files, regular ones of `sizes`.
   void MakeList(const std::vector<std::uint64_t>& sizes) {
     for (std::size_t i = 0; i < sizes.size(); ++i) {
       list_.push_back("f" + std::to_string(i));
       calls_.list_sizes[list_.back()] = sizes[i];
-      calls_.files[Fd(i)] = {sizes[i]};
     }
   }
-  static int Fd(std::size_t turn) { return static_cast<int>(10 + turn); }
+  // The size of the list's file at `turn`, and the descriptor of its turn.
+  std::uint64_t Size(std::size_t turn) const { return calls_.list_sizes.at(list_[turn]); }
+  int Fd(std::size_t turn) const { return calls_.fd_of.at(list_[turn]); }
 
-  // Reads the list's file at `turn` to its end in 8192-byte blocks, as
-  // FileHash does; returns the bytes read. `each` runs after every read.
+  // Gives the next file, which must be the list's at `turn`, its turn and
+  // reads it to its end in 8192-byte blocks, as FileHash does; returns the
+  // bytes read. `each` runs after every read.
   std::uint64_t ReadTurn(
       ReadAhead& reader, std::size_t turn, const std::function<void()>& each = [] {}) {
-    reader.Begin(turn, {Fd(turn), OpenFile::kRegular, calls_.files.at(Fd(turn)).size, 7, 0});
+    EXPECT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Path(), list_[turn]);
+    EXPECT_TRUE(reader.Readable());
     std::uint64_t total = 0;
     char buffer[8192];
     for (;;) {
@@ -142,7 +174,7 @@ TEST_F(ReadAheadUnitTest, WarmRunAsksForNothing) {
   MakeList({5 * kMiB + 1, 100, 0, 3 * kMiB});
   ReadAhead reader(list_, calls_);
   for (std::size_t turn = 0; turn < list_.size(); ++turn) {
-    EXPECT_EQ(ReadTurn(reader, turn), calls_.files.at(Fd(turn)).size);
+    EXPECT_EQ(ReadTurn(reader, turn), Size(turn));
   }
   EXPECT_EQ(calls_.Hints(), 0);
   EXPECT_EQ(calls_.device_looks + calls_.positions, 0);
@@ -162,7 +194,7 @@ TEST_F(ReadAheadUnitTest, KernelCarriesTheFileWhileItKeepsUp) {
   EXPECT_TRUE(calls_.will_need.empty());
   // The first read's; then, after an interval for the kernel's read-ahead
   // to grow, every read (the one that finds the end included) may not wait.
-  EXPECT_EQ(calls_.probes, 1 + (20 * kMiB - ReadAhead::kProbeInterval) / 8192 + 1);
+  EXPECT_EQ(calls_.probes, 1 + (20 * kMiB - ReadAhead::kBytesBetweenProbes) / 8192 + 1);
   ASSERT_EQ(calls_.started.size(), 1u);
   EXPECT_EQ(calls_.started[0].first, "f1");
 }
@@ -194,7 +226,7 @@ TEST_F(ReadAheadUnitTest, ColdLargeFileIsAskedForToItsEndWithinTheWindow) {
     for (const auto& request : calls_.will_need) {
       EXPECT_EQ(request.fd, Fd(0));
       // The first after the interval and the two reads that waited.
-      EXPECT_EQ(request.offset, asked_to.value_or(ReadAhead::kProbeInterval + 2 * 8192))
+      EXPECT_EQ(request.offset, asked_to.value_or(ReadAhead::kBytesBetweenProbes + 2 * 8192))
           << "a gap or an overlap";
       EXPECT_LE(request.length, kStep);
       asked_to = request.offset + request.length;
@@ -247,7 +279,7 @@ TEST_F(ReadAheadUnitTest, UnknownDeviceGetsThePlansRequestsOnceBehind) {
   ReadTurn(reader, 0);
   std::uint64_t asked = 0;
   for (const auto& request : calls_.will_need) asked += request.length;
-  EXPECT_EQ(asked, 8 * kMiB - ReadAhead::kProbeInterval - 2 * 8192);
+  EXPECT_EQ(asked, 8 * kMiB - ReadAhead::kBytesBetweenProbes - 2 * 8192);
 }
 
 // A file that cannot tell (ENOSYS, EOPNOTSUPP: an old kernel, FUSE) is read
@@ -276,7 +308,7 @@ TEST_F(ReadAheadUnitTest, RefusedReadThatMayNotWaitLooksAtThePages) {
     calls_.held = held;
     ReadAhead reader(list_, calls_);
     for (std::size_t turn = 0; turn < list_.size(); ++turn) {
-      EXPECT_EQ(ReadTurn(reader, turn), calls_.files.at(Fd(turn)).size);
+      EXPECT_EQ(ReadTurn(reader, turn), Size(turn));
     }
     EXPECT_EQ(calls_.probes, 1);
     if (held) {
@@ -303,7 +335,7 @@ TEST_F(ReadAheadUnitTest, FailedProbeIsAFailedRead) {
   MakeList({kMiB});
   calls_.in_memory = ReadInMemory::kFailed;
   ReadAhead reader(list_, calls_);
-  reader.Begin(0, {Fd(0), OpenFile::kRegular, kMiB, 7, 0});
+  ASSERT_TRUE(reader.Next());
   char buffer[8192];
   EXPECT_EQ(reader.Read(buffer, sizeof buffer), std::nullopt);
 }
@@ -312,9 +344,10 @@ TEST_F(ReadAheadUnitTest, FailedProbeIsAFailedRead) {
 // files after it are asked for only if a file's read waits.
 TEST_F(ReadAheadUnitTest, WaitingPipeAsksForTheWriterAlone) {
   MakeList({100, kMiB, kMiB});
+  calls_.pipes.insert("f0");
   calls_.in_memory = ReadInMemory::kWouldWait;
   ReadAhead reader(list_, calls_);
-  reader.Begin(0, {Fd(0), OpenFile::kPipe, 0, 7, 0});
+  ASSERT_TRUE(reader.Next());
   char buffer[8192];
   EXPECT_EQ(reader.Read(buffer, sizeof buffer), 100u);
   EXPECT_EQ(reader.Read(buffer, sizeof buffer), 0u);
@@ -328,8 +361,8 @@ TEST_F(ReadAheadUnitTest, WaitingPipeAsksForTheWriterAlone) {
 TEST_F(ReadAheadUnitTest, StandardInputFromTheMiddleOfAFile) {
   const std::uint64_t size = 10 * kMiB;
   calls_.files[0] = {size, 3 * kMiB};
-  ReadAhead reader(calls_);
-  reader.Begin(0, {0, OpenFile::kRegular, size, 7, std::nullopt});
+  ReadAhead reader(0, calls_);
+  EXPECT_TRUE(reader.Readable());
   EXPECT_EQ(calls_.positions, 0);
   calls_.in_memory = ReadInMemory::kWouldWait;
   char buffer[8192];
@@ -337,9 +370,37 @@ TEST_F(ReadAheadUnitTest, StandardInputFromTheMiddleOfAFile) {
   }
   EXPECT_GE(calls_.positions, 1);
   ASSERT_FALSE(calls_.will_need.empty());
-  EXPECT_EQ(calls_.will_need.front().offset, 3 * kMiB + ReadAhead::kProbeInterval + 2 * 8192);
+  EXPECT_EQ(calls_.will_need.front().offset, 3 * kMiB + ReadAhead::kBytesBetweenProbes + 2 * 8192);
   EXPECT_EQ(calls_.will_need.back().offset + calls_.will_need.back().length, size);
   EXPECT_EQ(calls_.sequential, 1);
+}
+
+// Each file is opened at its turn alone, in the list's order; one that
+// cannot be opened, or that is a directory, is not read, and asked for by
+// no hint of its own. The runs goes on with the next.
+TEST_F(ReadAheadUnitTest, EachFileOpenedAtItsTurnAndLookedAt) {
+  MakeList({kMiB, 0, kMiB, kMiB});
+  calls_.missing.insert("f1");
+  calls_.directories.insert("f2");
+  calls_.in_memory = ReadInMemory::kWouldWait;
+  ReadAhead reader(list_, calls_);
+  std::vector<std::string> readable;
+  char buffer[8192];
+  for (std::size_t turn = 0; reader.Next(); ++turn) {
+    EXPECT_EQ(calls_.opened.size(), turn + 1) << "a file opened before its turn";
+    EXPECT_EQ(reader.Path(), list_[turn]);
+    if (!reader.Readable()) continue;
+    readable.emplace_back(reader.Path());
+    while (reader.Read(buffer, sizeof buffer).value_or(0) > 0) {
+    }
+  }
+  EXPECT_EQ(readable, (std::vector<std::string>{"f0", "f3"}));
+  EXPECT_EQ(calls_.opened, list_);
+  EXPECT_FALSE(reader.Next());
+  // f0's read waited: the files after it were asked for by path, f1 and f2
+  // among them, which the hint itself finds to be no regular file.
+  ASSERT_FALSE(calls_.started.empty());
+  EXPECT_EQ(calls_.started.front().first, "f1");
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST_F(ReadHintsTest, SequentialReadAheadIsTwiceTheDevicesSetting) {
 TEST_F(ReadHintsTest, StatusOfPipesAndFiles) {
   int pipe_ends[2];
   ASSERT_EQ(pipe(pipe_ends), 0);
-  const std::optional<HintStatus> pipe = StatusForHints(pipe_ends[0]);
+  const std::optional<FileStatus> pipe = StatusForHints(pipe_ends[0]);
   ASSERT_TRUE(pipe);
   EXPECT_TRUE(pipe->pipe);
   EXPECT_FALSE(pipe->regular);
@@ -216,7 +216,7 @@ TEST_F(ReadHintsTest, StatusOfPipesAndFiles) {
   close(pipe_ends[0]);
   close(pipe_ends[1]);
   const int fd = open((dir_ / "file").c_str(), O_RDONLY | O_CLOEXEC);
-  const std::optional<HintStatus> file = StatusForHints(fd);
+  const std::optional<FileStatus> file = StatusForHints(fd);
   ASSERT_TRUE(file);
   EXPECT_TRUE(file->regular);
   EXPECT_EQ(file->size, 1u << 20);
