@@ -61,7 +61,7 @@ GNUPLOT
 
 # The floor of a cold run: the larger of the device's time and ours on the
 # same files in memory. A chart for each device measured.
-for name in disk disk-128k overlay hdd ssd; do
+for name in disk disk-128k overlay hdd ssd hdd-loop ssd-loop; do
   data=cold_$name.tsv chart=cold_$name.svg
   [ "$name" = disk ] && data=cold.tsv chart=cold.svg
   [ -f "$data" ] || continue

@@ -26,11 +26,18 @@ before and after).
              io.max, else v1 blkio.throttle), read_ahead_kb 128 as a disk's
              (--throttled-read-ahead-kb to change it); made, and removed
              again, by this script, as root. Skipped, saying why, where the
-             machine offers no throttle.
+             machine offers no throttle. Measured with --throttled-rounds
+             and --throttled-size-mib (a round takes minutes there);
+  hdd-loop, ssd-loop  the same at the loop device's own read_ahead_kb
+             (the kernel's default for a loop device, larger than a
+             disk's): what the kernel's read-ahead does there decides
+             how far ahead a reader gets.
 Prints Markdown; with --data, writes cold.tsv (disk), cold_DEVICE.tsv for
 the others and cold_device.txt, one line a device, there for bench/chart.sh.
 Usage: bench/cold.py --build BUILD_DIR [--rounds N] [--size-mib N]
-                     [--devices disk,disk-128k,hdd,ssd] [--data DIR]
+                     [--throttled-rounds N] [--throttled-size-mib N]
+                     [--devices disk,disk-128k,overlay,hdd,ssd,hdd-loop,ssd-loop]
+                     [--data DIR]
 """
 import argparse
 import contextlib
@@ -186,6 +193,8 @@ def overlay_place(base, name):
 
 THROTTLES = {"hdd": ("like a spinning disk", 200, 150_000_000),
              "ssd": ("like a SATA SSD", 20_000, 550_000_000)}
+# The throttled devices: at a disk's read-ahead, and at the loop device's own.
+THROTTLED = ("hdd", "ssd", "hdd-loop", "ssd-loop")
 
 
 def throttle_group(name, device, iops, bps):
@@ -215,7 +224,7 @@ def throttle_group(name, device, iops, bps):
 def throttled_place(base, name, size_bytes, read_ahead_kb):
     """ext4 on a loop device of its own, its reads throttled as THROTTLES
     says; everything made here is removed again."""
-    what, iops, bps = THROTTLES[name]
+    what, iops, bps = THROTTLES[name.split("-")[0]]
     image = os.path.join(base, f"{name}.img")
     mount = os.path.join(base, name)
     os.mkdir(mount)
@@ -232,7 +241,9 @@ def throttled_place(base, name, size_bytes, read_ahead_kb):
         subprocess.run(["mount", loop, mount], check=True)
         mounted = True
         sys_block = f"/sys/block/{os.path.basename(loop)}"
-        write_setting(os.path.join(sys_block, "queue", "read_ahead_kb"), read_ahead_kb)
+        if read_ahead_kb is not None:
+            write_setting(os.path.join(sys_block, "queue", "read_ahead_kb"), read_ahead_kb)
+        read_ahead_kb = open(os.path.join(sys_block, "queue", "read_ahead_kb")).read().strip()
         device = open(os.path.join(sys_block, "dev")).read().strip()
         group = throttle_group(name, device, iops, bps)
         procs = os.path.join(group, "cgroup.procs")
@@ -276,7 +287,7 @@ def make_files(root, size_mib, small=True):
 
 def measure(place, args, tools, ours, system, device_read):
     """The rows of one place's table."""
-    throttled = place.name in THROTTLES
+    throttled = place.name.split("-")[0] in THROTTLES
     print(f"making the files on {place.label}", file=sys.stderr)
     big, sets = make_files(place.root, args.size_mib, small=not throttled)
     # Written out before any figure: writeback would fall on the first runs.
@@ -366,12 +377,14 @@ def main():
     parser.add_argument("--size-mib", type=int, default=1024)
     parser.add_argument("--devices", default="disk")
     parser.add_argument("--throttled-read-ahead-kb", type=int, default=128)
+    parser.add_argument("--throttled-rounds", type=int, default=3)
+    parser.add_argument("--throttled-size-mib", type=int, default=64)
     parser.add_argument("--data")
     args = parser.parse_args()
     devices = args.devices.split(",")
     for device in devices:
-        if device not in ("disk", "disk-128k", "overlay") and device not in THROTTLES:
-            sys.exit(f"unknown device {device}: disk, disk-128k, overlay, " + ", ".join(THROTTLES))
+        if device not in ("disk", "disk-128k", "overlay") and device not in THROTTLED:
+            sys.exit(f"unknown device {device}: disk, disk-128k, overlay, " + ", ".join(THROTTLED))
     algorithms = read_tools(args.build)
     tools = list(algorithms)
     system = {t: f"/usr/bin/{t}" for t in tools if os.access(f"/usr/bin/{t}", os.X_OK)}
@@ -394,22 +407,27 @@ def main():
         ours = {t: os.path.join(bin_dir, t) for t in tools}
         print(f"Machine: {machine()}.\n")
         for device in devices:
-            if device in THROTTLES:
+            device_args = args
+            if device in THROTTLED:
+                device_args = argparse.Namespace(**vars(args))
+                device_args.rounds, device_args.size_mib = (args.throttled_rounds,
+                                                            args.throttled_size_mib)
                 # The files, the file system's own and room to spare.
-                size = (args.size_mib << 20) + (400 << 20) + (args.size_mib << 18)
-                place = throttled_place(base, device, size, args.throttled_read_ahead_kb)
+                size = (device_args.size_mib << 20) + (400 << 20) + (device_args.size_mib << 18)
+                read_ahead = None if device.endswith("-loop") else args.throttled_read_ahead_kb
+                place = throttled_place(base, device, size, read_ahead)
             elif device == "overlay":
                 place = overlay_place(base, device)
             else:
                 place = disk_place(base, device, 128 if device == "disk-128k" else None)
             try:
                 with place as where:
-                    rows = measure(where, args, tools, ours, system, device_read)
+                    rows = measure(where, device_args, tools, ours, system, device_read)
             except (OSError, subprocess.CalledProcessError) as error:
                 print(f"{device}: skipped, it cannot be made here ({error})\n")
                 print(f"{device}: skipped ({error})", file=sys.stderr)
                 continue
-            print_table(where, rows, args.rounds)
+            print_table(where, rows, device_args.rounds)
             labels.append(f"{device}\t{where.label}")
             if args.data:
                 os.makedirs(args.data, exist_ok=True)

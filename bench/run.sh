@@ -7,7 +7,7 @@
 # stderr. The figures that BENCHMARKS.md charts go to bench/results/, and
 # bench/chart.sh draws them.
 #   bench/run.sh [--rounds N] [--size-mib N] [--names N] [--startup-runs N]
-#                [--devices disk,disk-128k,overlay,hdd,ssd]
+#                [--devices disk,disk-128k,overlay,hdd,ssd,hdd-loop,ssd-loop]
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 cd "$root"
@@ -22,16 +22,29 @@ echo '```'
 build/bench/bench/hasher_benchmark --benchmark_min_time=0.5 2>/dev/null
 echo '```'
 echo
+echo "## A hint's cost, and the confinement's"
+echo
+echo "As the program runs before it confines itself, then after (--confined):"
+echo
+echo '```'
+hint_dir="${TMPDIR:-/var/tmp}/digest-hint-cost"
+build/bench/bench/hint_cost --benchmark_min_time=0.5 2>/dev/null
+build/bench/bench/hint_cost --confined --benchmark_min_time=0.5 2>/dev/null
+rm -rf "$hint_dir"
+echo '```'
+echo
 echo "## Whole commands"
 echo
 compare=("$@")
 python3 bench/compare.py --build build/bench --data bench/results "${compare[@]}"
 
 # cold.py takes the rounds, the size of the big file and the devices alone:
-# by default the disk at its read-ahead and at 128 KiB, and loop devices of
-# its own throttled like a spinning disk and an SSD (as root; skipped,
-# saying why, elsewhere), each made and removed by cold.py.
-cold=(--devices disk,disk-128k,overlay,hdd,ssd)
+# by default the disk at its read-ahead and at 128 KiB, an overlay of it,
+# and loop devices of its own throttled like a spinning disk and an SSD, at
+# a disk's read-ahead and at the loop device's own (as root; skipped,
+# saying why, elsewhere), each made and removed by cold.py, measured in 3
+# rounds on a 64 MiB file (cold.py's defaults: a round takes minutes).
+cold=(--devices disk,disk-128k,overlay,hdd,ssd,hdd-loop,ssd-loop)
 while (($#)); do
   case $1 in
     --rounds | --size-mib | --devices) cold+=("$1" "$2") && shift ;;
