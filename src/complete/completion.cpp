@@ -174,7 +174,7 @@ CompletionAnswer Complete(const CompletionRequest& request, const Command& comma
       shell.AfterOption(request.word.substr(prefix - in_option, in_option), request, answer);
       return answer;
     }
-    if (request.word.starts_with('-')) return CompleteWords(request, OptionSpellings());
+    if (MayBecomeOption(request.word)) return CompleteWords(request, OptionSpellings());
   }
   // Paths once the tool is chosen; a run without a tool prints nothing.
   if (ChooseTool(command.name,

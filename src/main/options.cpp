@@ -137,6 +137,8 @@ std::vector<std::string> OptionSpellings() {
   return words;
 }
 
+bool MayBecomeOption(std::string_view typed) { return typed.starts_with('-'); }
+
 std::size_t DirectoryValueStart(std::string_view word) {
   if (!IsOptionWord(word)) return 0;
   const std::optional<OptionWord> read = ReadOptionWord(word);

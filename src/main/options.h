@@ -46,6 +46,10 @@ const OptionSpec* FindOption(std::string_view name);
 // dash and with two, in the table's order.
 std::vector<std::string> OptionSpellings();
 
+// Whether `typed`, a word being typed where options may still come, can
+// become one: it begins with "-".
+bool MayBecomeOption(std::string_view typed);
+
 // Where, in `word` as typed ("-install=DIR"), the attached value of an
 // option whose value names a directory begins; 0 where `word` is no such
 // option with a value attached.
