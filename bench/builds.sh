@@ -48,7 +48,7 @@ sync
 # alternate.py's lines, the revisions named instead of their paths.
 table() {
   sed -E "s|$work/([^/]+)/md5sum '[^']*'|\\1|; s|md5sum [^ ]*/\\*\$|coreutils md5sum|" |
-    awk '{printf "| %s | %s s | %s |\n", $4 " " $5, $1, $3}'
+    awk '{name = $4; if ($5 != "") name = name " " $5; printf "| %s | %s s | %s |\n", name, $1, $3}'
 }
 out=$(
   echo "4,000 files of 32-48 KiB not in memory, md5sum, median of $rounds runs in alternation"

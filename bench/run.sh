@@ -19,7 +19,8 @@ cmake --build --preset bench >&2
 echo "## In process: Hasher against libcrypto EVP, updates of 8 KiB and 128 KiB"
 echo
 echo '```'
-build/bench/bench/hasher_benchmark --benchmark_min_time=0.5 2>/dev/null
+build/bench/bench/hasher_benchmark --benchmark_min_time=0.5 2>/dev/null |
+  tee bench/results/hasher.txt
 echo '```'
 echo
 echo "## A hint's cost, and the confinement's"
@@ -28,8 +29,10 @@ echo "As the program runs before it confines itself, then after (--confined):"
 echo
 echo '```'
 hint_dir="${TMPDIR:-/var/tmp}/digest-hint-cost"
-build/bench/bench/hint_cost --benchmark_min_time=0.5 2>/dev/null
-build/bench/bench/hint_cost --confined --benchmark_min_time=0.5 2>/dev/null
+{
+  build/bench/bench/hint_cost --benchmark_min_time=0.5 2>/dev/null
+  build/bench/bench/hint_cost --confined --benchmark_min_time=0.5 2>/dev/null
+} | tee bench/results/hint_cost.txt
 rm -rf "$hint_dir"
 echo '```'
 echo
@@ -73,5 +76,25 @@ fi
 echo
 echo "## Files not in memory"
 echo
-python3 bench/cold.py --build build/bench --data bench/results "${cold[@]}"
+python3 bench/cold.py --build build/bench --data bench/results "${cold[@]}" |
+  tee bench/results/cold.md
+
+# A TAB in the three shells against each shell's own completion of `ls`,
+# and after a wrapper against the shell's own set-up alone: an install of
+# this build in a prefix of its own.
+prefix=$(mktemp -d)
+cmake --install build/bench --prefix "$prefix" >/dev/null
+for kind in tab_time tab_wrappers; do
+  options=(--rounds 5) caption="medians of 5"
+  [ $kind = tab_time ] || options=(--wrappers --rounds 9) caption="medians of 9"
+  {
+    echo "Made by \`python3 bench/tab_time.py --prefix PREFIX --build build/bench ${options[*]}\`"
+    echo "($caption; PREFIX an install of this build) on the machine of machine.txt."
+    echo
+    python3 bench/tab_time.py --prefix "$prefix" --build build/bench "${options[@]}"
+  } >bench/results/$kind.md
+  echo
+  cat bench/results/$kind.md
+done
+rm -rf "$prefix"
 bench/chart.sh
