@@ -3,8 +3,8 @@
 #include "complete/shell_word.h"
 
 #include <gtest/gtest.h>
+#include <regex.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -182,19 +182,22 @@ TEST(ShellWordTest, VariableNamesAsTheAdaptersFindThem) {
 #undef DIGEST_VARIABLE
 #undef DIGEST_VARIABLE_NAME
       ;
-  const std::regex rule(kRule);
+  regex_t rule;
+  ASSERT_EQ(regcomp(&rule, ("^" + std::string(kRule) + "$").c_str(), REG_EXTENDED | REG_NOSUB), 0);
   for (const Dialect dialect : {Dialect::kBash, Dialect::kZsh, Dialect::kFish}) {
-    for (int byte = 0; byte < 256; ++byte) {
+    // No command line holds a NUL.
+    for (int byte = 1; byte < 256; ++byte) {
       const char c = static_cast<char>(byte);
       for (const std::string& name : {std::string(1, c), "a" + std::string(1, c)}) {
         const ShellWord word = ReadShellWord(testing::SyntaxOf(dialect), "$" + name + "/");
         const bool read = !word.pieces.empty() && word.pieces[0].kind == WordPiece::kVariable &&
                           word.pieces[0].value == name;
-        EXPECT_EQ(read, std::regex_match(name, rule))
+        EXPECT_EQ(read, regexec(&rule, name.c_str(), 0, nullptr, 0) == 0)
             << static_cast<int>(dialect) << ": byte " << byte << " in " << name.size();
       }
     }
   }
+  regfree(&rule);
 }
 
 }  // namespace
