@@ -32,10 +32,11 @@ TEST(KeccakDispatchTest, ProgramOnAProcessorWithoutBmi2RunsThePortableVariant) {
   GTEST_SKIP() << "one variant on this architecture";
 #else
   if (testing::ProgramEmulated()) GTEST_SKIP() << "the program runs under an emulator already";
+  if (testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory does not fit qemu";
   const char* qemu = "/usr/bin/qemu-x86_64";
   if (access(qemu, X_OK) != 0) GTEST_SKIP() << "no qemu-x86_64 (Debian package qemu-user)";
   for (const testing::KnownAnswers& answers : testing::kAnswers) {
-    if (!std::string_view(answers.tool).starts_with("sha3")) continue;
+    if (!std::string_view(answers.tool).starts_with("sha3sum")) continue;
     testing::Invocation inv;
     inv.executable = qemu;
     inv.argv = {"qemu-x86_64", "-cpu", "qemu64", DIGEST_EXECUTABLE, answers.tool};
